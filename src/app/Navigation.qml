@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Controls
+
+// The navigation stack. Screens are pushed on top of the first one and popped
+// again; the system back request (Escape, Backspace outside a text field, a
+// remote's Back key) pops the top screen unless that screen refuses it by
+// returning true from its backRequested(). The first screen ignores it.
+StackView {
+    id: stack
+
+    property url initialScreen
+
+    // A pushed screen has closed; `revealed` is the screen under it, now on top.
+    signal screenClosed(Item closed, Item revealed)
+
+    function open(url, properties) {
+        return stack.push(url, properties || {}, StackView.Immediate)
+    }
+
+    function close() {
+        if (stack.depth < 2)
+            return
+        const closed = stack.pop(StackView.Immediate)
+        const revealed = stack.currentItem
+        if (revealed && typeof revealed.screenRevealed === "function")
+            revealed.screenRevealed()
+        stack.screenClosed(closed, revealed)
+    }
+
+    function requestBack() {
+        const top = stack.currentItem
+        if (top && typeof top.backRequested === "function" && top.backRequested())
+            return
+        stack.close()
+    }
+
+    focus: true
+    Component.onCompleted: stack.push(initialScreen, {}, StackView.Immediate)
+
+    Keys.onPressed: event => {
+        const focused = Window.activeFocusItem
+        const inTextField = focused && focused.hasOwnProperty("cursorPosition")
+        if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back
+                || (event.key === Qt.Key_Backspace && !inTextField)) {
+            event.accepted = true
+            stack.requestBack()
+        }
+    }
+}

@@ -1,0 +1,124 @@
+#include "play_sources.h"
+
+#include <QJsonValue>
+#include <QVariantMap>
+
+namespace PlaySources {
+
+namespace {
+
+const QString kSourceSeparator = QStringLiteral("$$$");
+
+// Reads one of the two fields; a value that is not a text makes the parse fail.
+bool textField(const QJsonObject &record, const QString &key, QString *out)
+{
+    const QJsonValue value = record.value(key);
+    if (value.isUndefined() || value.isNull()) {
+        out->clear();
+        return true;
+    }
+    if (!value.isString())
+        return false;
+    *out = value.toString();
+    return true;
+}
+
+// Calls add(name, group) for every position whose name is not empty.
+template<typename Add>
+bool forEachSource(const QJsonObject &record, Add add)
+{
+    QString namesText;
+    QString groupsText;
+    if (!textField(record, QStringLiteral("vod_play_from"), &namesText)
+        || !textField(record, QStringLiteral("vod_play_url"), &groupsText))
+        return false;
+    const QStringList names = split(namesText, kSourceSeparator);
+    const QStringList groups = split(groupsText, kSourceSeparator);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names[i].isEmpty())
+            continue;
+        add(names[i], i < groups.size() ? groups[i] : QString());
+    }
+    return true;
+}
+
+} // namespace
+
+QStringList split(const QString &text, const QString &separator)
+{
+    return text.split(separator, Qt::KeepEmptyParts);
+}
+
+QVector<Episode> episodes(const QString &group)
+{
+    QVector<Episode> result;
+    const QStringList pieces = split(group, QStringLiteral("#"));
+    result.reserve(pieces.size());
+    for (const QString &piece : pieces) {
+        const qsizetype dollar = piece.indexOf(QLatin1Char('$'));
+        if (dollar < 0) {
+            result.append({piece, piece});
+            continue;
+        }
+        const qsizetype nextDollar = piece.indexOf(QLatin1Char('$'), dollar + 1);
+        result.append({piece.left(dollar),
+                       piece.mid(dollar + 1, nextDollar < 0 ? -1 : nextDollar - dollar - 1)});
+    }
+    return result;
+}
+
+bool parseUnsplit(const QJsonObject &record, QVector<UnsplitSource> *sources)
+{
+    QVector<UnsplitSource> parsed;
+    if (!forEachSource(record, [&](const QString &name, const QString &group) { parsed.append({name, group}); }))
+        return false;
+    *sources = std::move(parsed);
+    return true;
+}
+
+bool parseDetail(const QJsonObject &record, QVector<Source> *sources)
+{
+    QVector<Source> parsed;
+    if (!forEachSource(record, [&](const QString &name, const QString &group) {
+            parsed.append({name, episodes(group)});
+        }))
+        return false;
+    *sources = std::move(parsed);
+    return true;
+}
+
+QString detailLabel(int index)
+{
+    switch (index) {
+    case 0: return QStringLiteral("主线路");
+    case 1: return QStringLiteral("线路二");
+    case 2: return QStringLiteral("线路三");
+    default: return QStringLiteral("线路") + QString::number(index + 1);
+    }
+}
+
+QString playerLabel(int index)
+{
+    return index == 3 ? QStringLiteral("线路四") : detailLabel(index);
+}
+
+QVariantList toVariant(const QVector<Episode> &episodes)
+{
+    QVariantList list;
+    list.reserve(episodes.size());
+    for (const Episode &episode : episodes)
+        list.append(QVariantMap{{QStringLiteral("name"), episode.name}, {QStringLiteral("url"), episode.url}});
+    return list;
+}
+
+QVariantList toVariant(const QVector<Source> &sources)
+{
+    QVariantList list;
+    list.reserve(sources.size());
+    for (const Source &source : sources)
+        list.append(QVariantMap{{QStringLiteral("name"), source.name},
+                                {QStringLiteral("episodes"), toVariant(source.episodes)}});
+    return list;
+}
+
+} // namespace PlaySources

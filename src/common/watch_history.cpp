@@ -1,0 +1,162 @@
+#include "watch_history.h"
+
+#include "debug_log.h"
+#include "json_scan.h"
+#include "json_text.h"
+#include "platform/preferences.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+namespace WatchHistory {
+
+namespace {
+
+QByteArray valueText(const QJsonValue &value)
+{
+    // QJsonDocument only writes containers; wrap the value and cut the brackets off.
+    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
+
+QJsonValue recordValue(const QJsonObject &record, const char *key)
+{
+    const QJsonValue value = record.value(QLatin1String(key));
+    return value.isUndefined() ? QJsonValue(QJsonValue::Null) : value;
+}
+
+} // namespace
+
+QString storageKey()
+{
+    return QStringLiteral("watch_history");
+}
+
+QString idText(const QJsonValue &vodId)
+{
+    return JsonText::textForm(vodId);
+}
+
+QByteArray entryText(const Snapshot &snapshot)
+{
+    const QJsonObject &record = snapshot.record;
+    QByteArray text = "{";
+    const auto member = [&text](const char *key, const QJsonValue &value) {
+        if (text.size() > 1)
+            text += ',';
+        text += '"';
+        text += key;
+        text += "\":";
+        text += valueText(value);
+    };
+    member("vod_id", recordValue(record, "vod_id"));
+    member("vod_name", recordValue(record, "vod_name"));
+    member("vod_pic", recordValue(record, "vod_pic"));
+    member("vod_remarks", recordValue(record, "vod_remarks"));
+    member("time", snapshot.timeMs);
+    member("position", snapshot.positionSeconds);
+    member("duration", snapshot.durationSeconds);
+    member("source_index", snapshot.sourceIndex);
+    member("episode_index", snapshot.episodeIndex);
+    member("episode_name", snapshot.episodeName);
+    text += '}';
+    return text;
+}
+
+std::optional<QByteArray> withEntry(const QByteArray &storedText, const Snapshot &snapshot, QString *error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(storedText, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        *error = QStringLiteral("the stored history is not JSON: ") + parseError.errorString();
+        return std::nullopt;
+    }
+    if (!document.isArray()) {
+        *error = QStringLiteral("the stored history is not a JSON array");
+        return std::nullopt;
+    }
+    const QJsonArray entries = document.array();
+    const QVector<QByteArrayView> rawEntries = JsonScan::arrayElements(storedText);
+    if (rawEntries.size() != entries.size()) {
+        *error = QStringLiteral("the stored history could not be read element by element");
+        return std::nullopt;
+    }
+
+    QByteArray text = "[" + entryText(snapshot);
+    int kept = 1;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (!entries[i].isObject()) {
+            *error = QStringLiteral("the stored history holds an element that is not an object");
+            return std::nullopt;
+        }
+        if (kept >= kMaxEntries)
+            continue; // keep checking the rest: a bad element anywhere stops the save
+        if (idText(entries[i].toObject().value(QLatin1String("vod_id"))) == snapshot.titleId)
+            continue;
+        text += ',';
+        text += rawEntries[i];
+        ++kept;
+    }
+    text += ']';
+    return text;
+}
+
+bool save(const Snapshot &snapshot)
+{
+    if (snapshot.record.isEmpty())
+        return false;
+    Preferences &store = Preferences::instance();
+    if (!store.isAvailable()) {
+        debugLog(QStringLiteral("Save History Error: the preferences store is not available"));
+        return false;
+    }
+    const QByteArray stored = store.text(storageKey()).value_or(QStringLiteral("[]")).toUtf8();
+    QString error;
+    const std::optional<QByteArray> updated = withEntry(stored, snapshot, &error);
+    if (!updated) {
+        debugLog(QStringLiteral("Save History Error: ") + error);
+        return false;
+    }
+    return store.setText(storageKey(), QString::fromUtf8(*updated));
+}
+
+QJsonArray read(bool *ok)
+{
+    const QByteArray stored = Preferences::instance().text(storageKey()).value_or(QStringLiteral("[]")).toUtf8();
+    const QJsonDocument document = QJsonDocument::fromJson(stored);
+    if (ok)
+        *ok = document.isArray();
+    QJsonArray entries;
+    for (const QJsonValue &entry : document.array()) {
+        if (entry.isObject())
+            entries.append(entry);
+    }
+    return entries;
+}
+
+void clear()
+{
+    Preferences::instance().remove(storageKey());
+}
+
+QString progressKey(const QString &titleId, int sourceIndex, int episodeIndex)
+{
+    // Concatenated, not arg()-chained: a title id may itself hold "%1".
+    return QStringLiteral("progress_") + titleId + QLatin1Char('_') + QString::number(sourceIndex)
+        + QLatin1Char('_') + QString::number(episodeIndex);
+}
+
+bool storeProgress(const QString &key, qint64 seconds)
+{
+    if (seconds < kMinimumStoredSeconds)
+        return false;
+    return Preferences::instance().setInteger(key, seconds);
+}
+
+qint64 resumePosition(const QString &key)
+{
+    const std::optional<qint64> stored = Preferences::instance().integer(key);
+    return stored && *stored > 0 ? *stored : 0;
+}
+
+} // namespace WatchHistory

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+
+// The locally stored watch history (`watch_history`, a JSON array of entries,
+// newest first) and the per-episode playback positions (progress keys).
+// The player is the only writer; the history screen reads and clears.
+namespace WatchHistory {
+
+inline constexpr int kMaxEntries = 50;
+inline constexpr qint64 kMinimumStoredSeconds = 6;
+QString storageKey();
+
+// What the player knows at the moment it saves.
+struct Snapshot
+{
+    QJsonObject record;       // the title's video record as decoded; empty = none yet
+    QString titleId;          // the id the player was opened with
+    int sourceIndex = 0;
+    int episodeIndex = 0;
+    QString episodeName;      // "" when the current episode list is empty
+    qint64 positionSeconds = 0;
+    qint64 durationSeconds = 0;
+    qint64 timeMs = 0;        // when the entry is written
+};
+
+// The stored history with the snapshot's title moved to the head: older entries of
+// the same title removed, at most kMaxEntries kept, other entries kept byte for byte.
+// Returns std::nullopt with *error set when the stored text is not a JSON array of objects.
+std::optional<QByteArray> withEntry(const QByteArray &storedText, const Snapshot &snapshot, QString *error);
+
+// The new entry's JSON text, members in their fixed order.
+QByteArray entryText(const Snapshot &snapshot);
+
+// Reads, rebuilds and stores in one go (no wait in between, so saves never interleave).
+// Nothing is written when there is no record or the stored value is unusable.
+bool save(const Snapshot &snapshot);
+
+// The stored entries for display. A value that is not a JSON array reads as an empty
+// history (ok = false); elements that are not objects are skipped.
+QJsonArray read(bool *ok = nullptr);
+
+// Removes `watch_history` only; progress keys stay.
+void clear();
+
+QString progressKey(const QString &titleId, int sourceIndex, int episodeIndex);
+// Stores the position when it is past 5 seconds; returns whether it wrote.
+bool storeProgress(const QString &key, qint64 seconds);
+// The stored position to resume from; 0 (from the start) when absent or unreadable.
+qint64 resumePosition(const QString &key);
+
+// The text form of a `vod_id` as it is matched against title ids.
+QString idText(const QJsonValue &vodId);
+
+} // namespace WatchHistory

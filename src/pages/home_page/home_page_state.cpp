@@ -1,0 +1,595 @@
+#include "home_page_state.h"
+
+#include "common/api.h"
+#include "common/debug_log.h"
+#include "common/json_text.h"
+
+namespace {
+
+const QString kTypeId = QStringLiteral("type_id");
+const QString kTypeName = QStringLiteral("type_name");
+const QString kTypePid = QStringLiteral("type_pid");
+const QString kIcon = QStringLiteral("icon");
+const QString kList = QStringLiteral("list");
+
+QJsonObject sectionEntry(const QString &name, int id, const QString &icon)
+{
+    return {{kTypeName, name}, {kTypeId, id}, {kIcon, icon}};
+}
+
+QJsonObject option(const QString &name, const QString &value)
+{
+    return {{QStringLiteral("name"), name}, {QStringLiteral("value"), value}};
+}
+
+// A section's id read as a decimal integer; 0 when missing or unreadable.
+qint64 sectionId(const QJsonObject &section)
+{
+    bool ok = false;
+    const qint64 id = JsonText::toInteger(section.value(kTypeId), &ok);
+    return ok ? id : 0;
+}
+
+bool isTopLevel(const QJsonObject &category)
+{
+    const QJsonValue parent = category.value(kTypePid);
+    if (parent.isUndefined() || parent.isNull())
+        return true;
+    if (!JsonText::isPresent(parent))
+        return false;
+    const QString text = JsonText::textForm(parent);
+    return text == QLatin1String("0") || text.isEmpty();
+}
+
+// Puts a row under its title; a title seen before keeps its place and takes the new titles.
+void putRow(QVector<QPair<QString, QJsonArray>> &rows, const QString &title, const QJsonArray &videos)
+{
+    for (auto &row : rows) {
+        if (row.first == title) {
+            row.second = videos;
+            return;
+        }
+    }
+    rows.append({title, videos});
+}
+
+// Reads a row's `list`: std::nullopt (with *error) when present but not an array.
+std::optional<QJsonArray> listOf(const QJsonObject &envelope, QString *error)
+{
+    const QJsonValue list = envelope.value(kList);
+    if (list.isUndefined() || list.isNull())
+        return QJsonArray();
+    if (!list.isArray()) {
+        *error = QStringLiteral("TypeError: list is not an array");
+        return std::nullopt;
+    }
+    return list.toArray();
+}
+
+QVariantMap filterItem(const QString &label, const QString &value, const QString &current)
+{
+    return {{QStringLiteral("label"), label},
+            {QStringLiteral("value"), value},
+            {QStringLiteral("selected"), value == current}};
+}
+
+} // namespace
+
+HomePageState::HomePageState(QObject *parent)
+    : QObject(parent)
+{
+    m_sections = QJsonArray{homeEntry()};
+    m_siteConfig = {{QStringLiteral("name"), QStringLiteral("Solvanto")},
+                    {QStringLiteral("version"), QStringLiteral("1.0.0")},
+                    {QStringLiteral("site"), QString()}};
+    m_filterOptions = {{QStringLiteral("year"), QJsonArray()},
+                       {QStringLiteral("area"), QJsonArray()},
+                       {QStringLiteral("order"), QJsonArray{option(QStringLiteral("按时间"), QStringLiteral("time")),
+                                                            option(QStringLiteral("按热度"), QStringLiteral("hits"))}}};
+
+    m_connectTimer.setSingleShot(true);
+    connect(&m_connectTimer, &QTimer::timeout, this, [this] {
+        if (!m_isLoading)
+            return;
+        setLoading(false);
+        setError(true);
+        debugLog(QStringLiteral("Home Page: API Connection Timeout (20s)"));
+    });
+
+    for (auto changed : {&HomePageState::sectionsChanged, &HomePageState::categoriesChanged,
+                         &HomePageState::filterOptionsChanged, &HomePageState::filtersChanged,
+                         &HomePageState::selectedIndexChanged})
+        connect(this, changed, this, &HomePageState::filterRowsChanged);
+}
+
+HomePageState::~HomePageState() = default;
+
+QJsonObject HomePageState::homeEntry()
+{
+    return sectionEntry(QStringLiteral("首页"), 0, QStringLiteral("home"));
+}
+
+QString HomePageState::iconFor(const QString &typeName)
+{
+    if (typeName.contains(QStringLiteral("综")))
+        return QStringLiteral("airplane_ticket");
+    if (typeName.contains(QStringLiteral("动")))
+        return QStringLiteral("palette");
+    if (typeName.contains(QStringLiteral("剧")))
+        return QStringLiteral("tv");
+    return QStringLiteral("movie");
+}
+
+QVariantList HomePageState::sections() const
+{
+    return m_sections.toVariantList();
+}
+
+QVariantList HomePageState::homeRows() const
+{
+    QVariantList rows;
+    rows.reserve(m_homeRows.size());
+    for (const auto &[title, videos] : m_homeRows)
+        rows.append(QVariantMap{{QStringLiteral("title"), title}, {QStringLiteral("videos"), videos.toVariantList()}});
+    return rows;
+}
+
+QVariant HomePageState::selectedSubType() const
+{
+    return m_selectedSubType ? QVariant(*m_selectedSubType) : QVariant::fromValue(nullptr);
+}
+
+QJsonObject HomePageState::selectedSection() const
+{
+    if (m_selectedIndex < 0 || m_selectedIndex >= m_sections.size())
+        return {};
+    return m_sections.at(m_selectedIndex).toObject();
+}
+
+int HomePageState::selectedSectionId() const
+{
+    return int(sectionId(selectedSection()));
+}
+
+// ---- state updates -------------------------------------------------------
+
+void HomePageState::setLoading(bool loading)
+{
+    if (m_isLoading == loading)
+        return;
+    m_isLoading = loading;
+    emit isLoadingChanged();
+}
+
+void HomePageState::setError(bool error)
+{
+    if (m_hasError == error)
+        return;
+    m_hasError = error;
+    emit hasErrorChanged();
+}
+
+void HomePageState::setSections(const QJsonArray &sections)
+{
+    if (m_sections == sections)
+        return;
+    m_sections = sections;
+    emit sectionsChanged();
+}
+
+void HomePageState::setHero(const QJsonObject &hero)
+{
+    if (m_heroVideo == hero)
+        return;
+    m_heroVideo = hero;
+    emit heroVideoChanged();
+}
+
+void HomePageState::setCurrentPage(int page)
+{
+    if (m_currentPage == page)
+        return;
+    m_currentPage = page;
+    emit currentPageChanged();
+}
+
+// ---- start-up load -------------------------------------------------------
+
+void HomePageState::initData()
+{
+    const int generation = ++m_initGeneration;
+    m_connectTimer.stop();
+    setLoading(true);
+    setError(false);
+    setSections(QJsonArray{homeEntry()});
+    m_connectTimer.start(m_connectTimeoutMs);
+    debugLog(QStringLiteral("Home Page: Initializing data..."));
+
+    auto pending = std::make_shared<int>(2);
+    auto bothLoaded = [this, generation, pending] {
+        if (--*pending > 0 || generation != m_initGeneration)
+            return;
+        if (m_sections.size() < 2)
+            return failInit(QStringLiteral("Exception: API Data Empty"));
+        m_connectTimer.stop();
+        setError(false);
+        fetchContent([this, generation] {
+            if (generation != m_initGeneration)
+                return;
+            emit initSucceeded();
+            if (!m_hasError)
+                setLoading(false);
+        });
+    };
+    loadConfig(bothLoaded);
+    loadCategories(bothLoaded);
+}
+
+void HomePageState::failInit(const QString &error)
+{
+    debugLog(QStringLiteral("Home Page Init Error: ") + error);
+    if (!m_hasError) {
+        m_connectTimer.stop();
+        setLoading(false);
+        setError(true);
+    }
+}
+
+QJsonArray HomePageState::yearOptions() const
+{
+    const int year = m_clock().date().year();
+    return {option(QStringLiteral("今年"), QString::number(year)),
+            option(QStringLiteral("去年"), QString::number(year - 1)),
+            option(QStringLiteral("2023"), QStringLiteral("2023")),
+            option(QStringLiteral("2022"), QStringLiteral("2022")),
+            option(QStringLiteral("90年代"), QStringLiteral("199")),
+            option(QStringLiteral("80年代"), QStringLiteral("198")),
+            option(QStringLiteral("70年代"), QStringLiteral("197")),
+            option(QStringLiteral("更早"), QStringLiteral("older"))};
+}
+
+void HomePageState::loadConfig(std::function<void()> done)
+{
+    const int generation = m_initGeneration;
+    Api::getConfig(this, [this, generation, done = std::move(done)](const QJsonObject &envelope) {
+        if (generation != m_initGeneration)
+            return;
+        const QJsonValue data = envelope.value(QStringLiteral("data"));
+        if (!data.isUndefined() && !data.isNull()) {
+            if (!data.isObject()) {
+                debugLog(QStringLiteral("Load Config Error: TypeError: data is not an object"));
+            } else {
+                const QJsonObject config = data.toObject();
+                const QJsonValue area = config.value(QStringLiteral("area"));
+                if (area.isArray())
+                    m_filterOptions.insert(QStringLiteral("area"), area);
+                else if (area.isString() && !area.toString().isEmpty())
+                    m_filterOptions.insert(QStringLiteral("area"),
+                                           QJsonArray::fromStringList(area.toString().split(QLatin1Char(','))));
+                const std::pair<const char *, const char *> siteKeys[] = {
+                    {"name", "app_name"}, {"version", "app_version"}, {"site", "app_site_url"}};
+                for (const auto &[siteKey, configKey] : siteKeys) {
+                    const QJsonValue value = config.value(QLatin1String(configKey));
+                    if (!value.isUndefined() && !value.isNull())
+                        m_siteConfig.insert(QLatin1String(siteKey), value);
+                }
+                emit siteConfigChanged();
+            }
+        }
+        m_filterOptions.insert(QStringLiteral("year"), yearOptions());
+        const QJsonValue area = m_filterOptions.value(QStringLiteral("area"));
+        if (!area.isArray() || area.toArray().isEmpty())
+            m_filterOptions.insert(QStringLiteral("area"),
+                                   QJsonArray{QStringLiteral("大陆"), QStringLiteral("香港"), QStringLiteral("台湾"),
+                                              QStringLiteral("美国"), QStringLiteral("韩国"), QStringLiteral("日本"),
+                                              QStringLiteral("泰国"), QStringLiteral("英国"), QStringLiteral("法国"),
+                                              QStringLiteral("德国")});
+        emit filterOptionsChanged();
+        done();
+    });
+}
+
+void HomePageState::loadCategories(std::function<void()> done)
+{
+    const int generation = m_initGeneration;
+    Api::getCategories(this, [this, generation, done = std::move(done)](const QJsonArray &list) {
+        if (generation != m_initGeneration)
+            return;
+        if (!list.isEmpty()) {
+            m_categories = list;
+            emit categoriesChanged();
+            QJsonArray sections{homeEntry()};
+            for (const QJsonValue &value : list) {
+                if (!value.isObject()) {
+                    debugLog(QStringLiteral("Load Categories Error: TypeError: a category is not an object"));
+                    return done();
+                }
+                QJsonObject category = value.toObject();
+                if (!isTopLevel(category))
+                    continue;
+                category.insert(kIcon, iconFor(JsonText::textForm(category.value(kTypeName))));
+                sections.append(category);
+            }
+            sections.append(sectionEntry(QStringLiteral("搜索"), -2, QStringLiteral("search")));
+            sections.append(sectionEntry(QStringLiteral("历史"), -3, QStringLiteral("history")));
+            sections.append(sectionEntry(QStringLiteral("关于"), -1, QStringLiteral("info_outline")));
+            setSections(sections);
+        }
+        done();
+    });
+}
+
+// ---- section content -----------------------------------------------------
+
+void HomePageState::fetchContent(std::function<void()> done)
+{
+    const qint64 id = sectionId(selectedSection());
+    if (id == -1 || id == -2) {
+        if (done)
+            done();
+        return;
+    }
+    const int generation = ++m_contentGeneration;
+    setLoading(true);
+    if (m_currentPage == 1) {
+        if (!m_videoList.isEmpty()) {
+            m_videoList = {};
+            emit videoListChanged();
+        }
+        if (!m_homeRows.isEmpty()) {
+            m_homeRows.clear();
+            emit homeRowsChanged();
+        }
+    }
+    auto finish = [this, generation, done = std::move(done)] {
+        if (generation == m_contentGeneration) {
+            setLoading(false);
+            emit contentLoaded();
+        }
+        if (done)
+            done();
+    };
+    if (m_selectedIndex != 0)
+        fetchCategoryPage(generation, std::move(finish));
+    else
+        fetchHomeSection(generation, std::move(finish));
+}
+
+void HomePageState::fetchCategoryPage(int generation, std::function<void()> done)
+{
+    VideoListQuery query;
+    const QJsonValue category = m_selectedSubType ? QJsonValue(*m_selectedSubType)
+                                                  : selectedSection().value(kTypeId);
+    const bool none = category.isUndefined() || category.isNull()
+        || (category.isDouble() && category.toDouble() == 0);
+    if (!none) {
+        bool ok = false;
+        const qint64 id = JsonText::toInteger(category, &ok);
+        if (ok)
+            query.typeId = id;
+    }
+    query.page = m_currentPage;
+    query.year = m_selectedYear;
+    query.area = m_selectedArea;
+    query.order = m_selectedOrder;
+
+    Api::getVideoList(query, this, [this, generation, done = std::move(done)](const QJsonObject &envelope) {
+        if (generation != m_contentGeneration)
+            return done();
+        const QJsonValue list = envelope.value(kList);
+        if (list.isArray()) {
+            m_videoList = list.toArray();
+            emit videoListChanged();
+            const QJsonValue pages = envelope.value(QStringLiteral("pagecount"));
+            bool ok = false;
+            const qint64 count = (pages.isUndefined() || pages.isNull())
+                ? 1 : JsonText::toInteger(pages, &ok);
+            const int pageCount = (pages.isUndefined() || pages.isNull() || ok) ? int(count) : 1;
+            if (pageCount != m_pageCount) {
+                m_pageCount = pageCount;
+                emit pageCountChanged();
+            }
+            if (!m_videoList.isEmpty()) {
+                if (m_videoList.first().isObject())
+                    setHero(m_videoList.first().toObject());
+                else
+                    debugLog(QStringLiteral("Home Page Fetch Content Error: TypeError: a title is not an object"));
+            }
+        }
+        done();
+    });
+}
+
+void HomePageState::fetchHomeSection(int generation, std::function<void()> done)
+{
+    auto rows = std::make_shared<QVector<QPair<QString, QJsonArray>>>();
+    auto fail = [done](const QString &error) {
+        debugLog(QStringLiteral("Home Page Fetch Content Error: ") + error);
+        done();
+    };
+
+    VideoListQuery heroQuery;
+    heroQuery.level = 9;
+    heroQuery.num = 1;
+    Api::getVideoList(heroQuery, this, [=, this](const QJsonObject &heroEnvelope) {
+        if (generation != m_contentGeneration)
+            return done();
+        QString error;
+        const std::optional<QJsonArray> heroList = listOf(heroEnvelope, &error);
+        if (!heroList)
+            return fail(error);
+        if (!heroList->isEmpty()) {
+            if (!heroList->first().isObject())
+                return fail(QStringLiteral("TypeError: a title is not an object"));
+            setHero(heroList->first().toObject());
+        }
+
+        VideoListQuery hotQuery;
+        hotQuery.num = 12;
+        Api::getVideoList(hotQuery, this, [=, this](const QJsonObject &hotEnvelope) {
+            if (generation != m_contentGeneration)
+                return done();
+            QString hotError;
+            const std::optional<QJsonArray> hotList = listOf(hotEnvelope, &hotError);
+            if (!hotList)
+                return fail(hotError);
+            if (!hotList->isEmpty()) {
+                putRow(*rows, QStringLiteral("正在热播"), *hotList);
+                if (!hasHero()) {
+                    if (!hotList->first().isObject())
+                        return fail(QStringLiteral("TypeError: a title is not an object"));
+                    setHero(hotList->first().toObject());
+                }
+            }
+            fetchHomeRow(generation, m_sections, 0, rows, done);
+        });
+    });
+}
+
+// One category row after another, never in parallel, walking the sections as
+// they were when the walk began.
+void HomePageState::fetchHomeRow(int generation, QJsonArray walk, int position,
+                                 std::shared_ptr<QVector<QPair<QString, QJsonArray>>> rows,
+                                 std::function<void()> done)
+{
+    while (position < walk.size() && sectionId(walk.at(position).toObject()) < 1)
+        ++position;
+    if (position >= walk.size()) {
+        m_homeRows = *rows;
+        emit homeRowsChanged();
+        return done();
+    }
+    const QJsonObject section = walk.at(position).toObject();
+    VideoListQuery query;
+    query.typeId = sectionId(section);
+    query.num = 12;
+    Api::getVideoList(query, this, [=, this](const QJsonObject &envelope) {
+        if (generation != m_contentGeneration)
+            return done();
+        QString error;
+        const std::optional<QJsonArray> list = listOf(envelope, &error);
+        if (!list) {
+            debugLog(QStringLiteral("Home Page Fetch Content Error: ") + error);
+            return done();
+        }
+        if (!list->isEmpty())
+            putRow(*rows, QStringLiteral("最新") + JsonText::textForm(section.value(kTypeName)), *list);
+        fetchHomeRow(generation, walk, position + 1, rows, done);
+    });
+}
+
+// ---- actions of the views -------------------------------------------------
+
+void HomePageState::selectSection(int index)
+{
+    if (index == m_selectedIndex)
+        return;
+    m_selectedIndex = index;
+    setCurrentPage(1);
+    m_selectedYear.clear();
+    m_selectedArea.clear();
+    m_selectedSubType.reset();
+    emit selectedIndexChanged();
+    emit filtersChanged();
+    fetchContent();
+}
+
+void HomePageState::applyFilter(const QString &kind, const QString &value)
+{
+    if (kind == QLatin1String("subType"))
+        m_selectedSubType = value.isEmpty() ? std::nullopt : std::optional<QString>(value);
+    else if (kind == QLatin1String("year"))
+        m_selectedYear = value;
+    else if (kind == QLatin1String("area"))
+        m_selectedArea = value;
+    else if (kind == QLatin1String("order"))
+        m_selectedOrder = value;
+    else
+        return;
+    setCurrentPage(1);
+    emit filtersChanged();
+    fetchContent();
+}
+
+void HomePageState::nextPage()
+{
+    if (m_currentPage >= m_pageCount)
+        return;
+    setCurrentPage(m_currentPage + 1);
+    fetchContent();
+}
+
+void HomePageState::previousPage()
+{
+    if (m_currentPage <= 1)
+        return;
+    setCurrentPage(m_currentPage - 1);
+    fetchContent();
+}
+
+void HomePageState::toDetail(const QVariant &vodId)
+{
+    if (!vodId.isValid() || vodId.isNull())
+        return;
+    emit detailRequested(JsonText::textForm(vodId));
+}
+
+// ---- filter bar ----------------------------------------------------------
+
+QVariantList HomePageState::filterRows() const
+{
+    QVariantList rows;
+    if (m_selectedIndex < 0 || m_selectedIndex >= m_sections.size())
+        return rows;
+    const QString sectionText = JsonText::textForm(selectedSection().value(kTypeId));
+
+    const auto row = [](const QString &title, const QString &kind, const QString &current, QVariantList options) {
+        QVariantList items{filterItem(QStringLiteral("全部"), QString(), current)};
+        items.append(options);
+        return QVariantMap{{QStringLiteral("title"), title}, {QStringLiteral("kind"), kind},
+                           {QStringLiteral("items"), items}};
+    };
+    // An option: a {name, value} map, a category record or a plain text.
+    const auto items = [](const QJsonArray &options, const QString &current, bool isMap, bool isCategory) {
+        QVariantList result;
+        for (const QJsonValue &entry : options) {
+            QString label;
+            QString value;
+            if (entry.isObject() && (isMap || isCategory)) {
+                const QJsonObject object = entry.toObject();
+                label = JsonText::textForm(object.value(isMap ? QStringLiteral("name") : kTypeName));
+                value = JsonText::textForm(object.value(isMap ? QStringLiteral("value") : kTypeId));
+            } else {
+                label = value = JsonText::textForm(entry);
+            }
+            if (!label.isEmpty())
+                result.append(filterItem(label, value, current));
+        }
+        return result;
+    };
+
+    QJsonArray subCategories;
+    for (const QJsonValue &value : m_categories) {
+        const QJsonObject category = value.toObject();
+        const QJsonValue parent = category.value(kTypePid);
+        const QString parentText = JsonText::textForm(parent);
+        if (!JsonText::isPresent(parent) || parentText == QLatin1String("0") || parentText.isEmpty())
+            continue;
+        if (parentText == sectionText && JsonText::textForm(category.value(kTypeId)) != sectionText)
+            subCategories.append(category);
+    }
+    if (!subCategories.isEmpty())
+        rows.append(row(QStringLiteral("类型"), QStringLiteral("subType"), m_selectedSubType.value_or(QString()),
+                        items(subCategories, m_selectedSubType.value_or(QString()), false, true)));
+    const QJsonArray years = m_filterOptions.value(QStringLiteral("year")).toArray();
+    if (!years.isEmpty())
+        rows.append(row(QStringLiteral("年份"), QStringLiteral("year"), m_selectedYear,
+                        items(years, m_selectedYear, true, false)));
+    const QJsonArray areas = m_filterOptions.value(QStringLiteral("area")).toArray();
+    if (!areas.isEmpty())
+        rows.append(row(QStringLiteral("地区"), QStringLiteral("area"), m_selectedArea,
+                        items(areas, m_selectedArea, false, false)));
+    rows.append(row(QStringLiteral("排序"), QStringLiteral("order"), m_selectedOrder,
+                    items(m_filterOptions.value(QStringLiteral("order")).toArray(), m_selectedOrder, true, false)));
+    return rows;
+}

@@ -1,0 +1,53 @@
+#include "image_cache.h"
+
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QStandardPaths>
+
+QString ImageCache::directory()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return base.isEmpty() ? QString() : base + QStringLiteral("/images");
+}
+
+QString ImageCache::prepareStorage()
+{
+    const QString path = directory();
+    if (path.isEmpty() || !QDir().mkpath(path))
+        return QStringLiteral("the image cache folder cannot be created");
+    return {};
+}
+
+namespace {
+
+// Images of a catalogue do not change under the same URL: take a cached copy
+// without asking the server again.
+class CacheFirstNetworkAccessManager : public QNetworkAccessManager
+{
+public:
+    using QNetworkAccessManager::QNetworkAccessManager;
+
+protected:
+    QNetworkReply *createRequest(Operation operation, const QNetworkRequest &request,
+                                 QIODevice *outgoingData) override
+    {
+        QNetworkRequest cacheFirst(request);
+        if (operation == GetOperation)
+            cacheFirst.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+        return QNetworkAccessManager::createRequest(operation, cacheFirst, outgoingData);
+    }
+};
+
+} // namespace
+
+QNetworkAccessManager *ImageCache::create(QObject *parent)
+{
+    // Called on the QML engine's loader threads: everything here is per manager.
+    auto *manager = new CacheFirstNetworkAccessManager(parent);
+    auto *cache = new QNetworkDiskCache(manager);
+    cache->setCacheDirectory(directory());
+    cache->setMaximumCacheSize(kMaximumBytes);
+    manager->setCache(cache);
+    return manager;
+}

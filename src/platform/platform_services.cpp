@@ -1,0 +1,81 @@
+#include "platform_services.h"
+
+#include "common/debug_log.h"
+#include "platform/image_cache.h"
+#include "platform/preferences.h"
+
+#include <QDBusConnection>
+#include <QDir>
+#include <QStandardPaths>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#include <exception>
+#include <mpv/client.h>
+
+namespace PlatformServices {
+
+namespace {
+
+QString ensureLocation(QStandardPaths::StandardLocation location, const char *what)
+{
+    const QString path = QStandardPaths::writableLocation(location);
+    if (path.isEmpty() || !QDir().mkpath(path))
+        return QStringLiteral("no writable %1 folder").arg(QLatin1String(what));
+    return {};
+}
+
+} // namespace
+
+std::vector<Service> defaultServices()
+{
+    return {
+        {QStringLiteral("locations"), [] {
+             const QString config = ensureLocation(QStandardPaths::AppConfigLocation, "config");
+             return config.isEmpty() ? ensureLocation(QStandardPaths::CacheLocation, "cache") : config;
+         }},
+        {QStringLiteral("preferences"), [] {
+             return Preferences::instance().open() ? QString() : QStringLiteral("the preferences file cannot be opened");
+         }},
+        {QStringLiteral("image_cache"), [] { return ImageCache::prepareStorage(); }},
+        {QStringLiteral("url_launcher"), [] { return QString(); }},
+        {QStringLiteral("video_player"), [] {
+             // The client library must match the API we were built against.
+             const unsigned long major = mpv_client_api_version() >> 16;
+             return major == MPV_CLIENT_API_VERSION >> 16
+                 ? QString() : QStringLiteral("libmpv client API %1 does not match").arg(major);
+         }},
+        {QStringLiteral("wake_lock"), [] {
+             // Without a session bus the wake lock is quietly unavailable; not a failure.
+             if (!QDBusConnection::sessionBus().isConnected())
+                 debugLog(QStringLiteral("Wake lock: no D-Bus session bus; the screen may blank during playback"));
+             return QString();
+         }},
+        {QStringLiteral("web_view"), [] {
+             QtWebEngineQuick::initialize();
+             return QString();
+         }},
+    };
+}
+
+QStringList registerAll(const std::vector<Service> &services)
+{
+    QStringList registered;
+    for (const Service &service : services) {
+        QString error;
+        try {
+            error = service.registerService();
+        } catch (const std::exception &exception) {
+            error = QString::fromUtf8(exception.what());
+        } catch (...) {
+            error = QStringLiteral("unknown error");
+        }
+        if (error.isEmpty()) {
+            registered.append(service.name);
+            continue;
+        }
+        debugLog(QStringLiteral("Failed to register %1: %2. The app may not function as expected "
+                                "until %1 is removed from the build.").arg(service.name, error));
+    }
+    return registered;
+}
+
+} // namespace PlatformServices

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+// The persistent key-value store of the app (INI file in the user's config
+// location, rewritten atomically in the background). Keys are free text: a key
+// built from a title id stays one key, whatever characters the id holds.
+class Preferences
+{
+public:
+    static Preferences &instance();
+
+    // Opens the store now; false when no writable location exists.
+    bool open();
+    bool isAvailable();
+
+    std::optional<QString> text(const QString &key);
+    bool setText(const QString &key, const QString &value);
+
+    QStringList textList(const QString &key);
+    bool setTextList(const QString &key, const QStringList &value);
+
+    // A value that is absent or does not read as an integer gives std::nullopt.
+    std::optional<qint64> integer(const QString &key);
+    bool setInteger(const QString &key, qint64 value);
+
+    bool contains(const QString &key);
+    void remove(const QString &key);
+
+    // Writes pending changes to disk now (otherwise done in the background).
+    void sync();
+
+    QString filePath() const;
+    // Points the store at another file (tests; a fresh instance reads it anew).
+    void setFilePath(const QString &path);
+
+    // The storage form of a key: '%', '/' and '\' escaped, so QSettings never
+    // reads a key as a group path.
+    static QString storageKey(const QString &key);
+
+    ~Preferences();
+
+private:
+    Preferences();
+    QSettings *settings();
+
+    QString m_path;
+    std::unique_ptr<QSettings> m_settings;
+};

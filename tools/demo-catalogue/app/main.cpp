@@ -1,0 +1,52 @@
+// solvanto-demo-catalogue: serves the sample catalogue on 127.0.0.1 so the app
+// runs without a real catalogue site.
+
+#include "catalogue_server.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QGuiApplication>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    // A QGuiApplication only for the fonts the posters are drawn with; this
+    // program never opens a window, so it needs no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"solvanto"_qs);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Local demo catalogue for Solvanto."_qs);
+    parser.addHelpOption();
+    const QCommandLineOption portOption(u"port"_qs, u"Port on 127.0.0.1 (default 8899)."_qs,
+                                        u"port"_qs, u"8899"_qs);
+    const QString defaultDataDir =
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/demo-catalogue"_qs;
+    const QCommandLineOption dataDirOption(u"data-dir"_qs,
+                                           u"Folder for generated media and posters."_qs,
+                                           u"dir"_qs, defaultDataDir);
+    parser.addOption(portOption);
+    parser.addOption(dataDirOption);
+    parser.process(app);
+
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    if (!portOk || port > 65535) {
+        std::fprintf(stderr, "Invalid port: %s\n", qPrintable(parser.value(portOption)));
+        return 2;
+    }
+
+    CatalogueServer server(QDir(parser.value(dataDirOption)).absolutePath());
+    // Without media the catalogue still browses; only playback is lost.
+    if (!server.ensureMedia())
+        std::fprintf(stderr, "Warning: demo media could not be generated; episodes will not play.\n");
+    if (!server.listen(quint16(port)))
+        return 1;
+
+    std::printf("Demo catalogue listening on %s\n", qPrintable(server.baseUrl().toString()));
+    std::fflush(stdout);
+    return app.exec();
+}

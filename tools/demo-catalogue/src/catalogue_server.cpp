@@ -1,0 +1,261 @@
+#include "catalogue_server.h"
+
+#include "catalogue_api.h"
+#include "data_files.h"
+#include "http_connection.h"
+#include "media_generator.h"
+#include "poster_painter.h"
+#include "sample_catalogue.h"
+#include "stall_trap.h"
+#include "web_pages.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrlQuery>
+
+namespace {
+
+struct Override {
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType;
+};
+
+QString actionOf(const QByteArray &query)
+{
+    return QUrlQuery(QString::fromUtf8(query)).queryItemValue(u"ac"_qs, QUrl::FullyDecoded);
+}
+
+template <typename T>
+const T *forAction(const QHash<QString, T> &table, const QString &action)
+{
+    auto it = table.constFind(action);
+    if (it == table.cend())
+        it = table.constFind(QString());
+    return it == table.cend() ? nullptr : &*it;
+}
+
+HttpResponse fileResponse(const QString &path, const QByteArray &rangeHeader)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return HttpResponse::text(404, "not found");
+    const qint64 size = file.size();
+    HttpResponse response{200, mimeTypeForFile(path), {}, {{"Accept-Ranges", "bytes"}}};
+    qint64 first = 0, last = 0;
+    switch (parseByteRange(rangeHeader, size, &first, &last)) {
+    case ByteRange::Ignored:
+        response.body = file.readAll();
+        break;
+    case ByteRange::Satisfiable:
+        file.seek(first);
+        response.status = 206;
+        response.body = file.read(last - first + 1);
+        response.headers.append({"Content-Range", "bytes " + QByteArray::number(first) + '-'
+                                                      + QByteArray::number(last) + '/' + QByteArray::number(size)});
+        break;
+    case ByteRange::Unsatisfiable:
+        response.status = 416;
+        response.headers.append({"Content-Range", "bytes */" + QByteArray::number(size)});
+        break;
+    }
+    return response;
+}
+
+} // namespace
+
+struct CatalogueServer::Private {
+    QString dataDir;
+    SampleCatalogue catalogue{QDate::currentDate().year()};
+    QTcpServer server;
+    quint16 port = 0;               // the catalogue's own port, kept across Refuse
+    Mode mode = Mode::Normal;
+    StallTrap stallTrap;
+    QHash<QString, Override> overrides;
+    QHash<QString, int> delays;
+    QStringList log;
+
+    QString serverUrl() const { return u"http://127.0.0.1:%1"_qs.arg(port); }
+    HttpResponse apiResponse(const HttpRequest &request) const;
+    HttpResponse fileRequest(const HttpRequest &request) const;
+    void preparePoster(const QByteArray &path) const;
+};
+
+HttpResponse CatalogueServer::Private::apiResponse(const HttpRequest &request) const
+{
+    const QString query = QString::fromUtf8(request.query());
+    if (const Override *o = forAction(overrides, actionOf(request.query())))
+        return HttpResponse{o->status, o->contentType, o->body, {}};
+    return HttpResponse::json(answerApiQuery(catalogue, QUrlQuery(query), serverUrl()));
+}
+
+void CatalogueServer::Private::preparePoster(const QByteArray &path) const
+{
+    static const QRegularExpression posterPath(u"^/posters/(\\d+)\\.png$"_qs);
+    const auto match = posterPath.match(QString::fromLatin1(path));
+    if (!match.hasMatch())
+        return;
+    if (const Title *t = catalogue.title(match.captured(1).toInt())) {
+        const QString file = QDir(dataDir).filePath(u"posters/%1.png"_qs.arg(t->id));
+        ensurePosterFile(file, t->id, t->name, t->year + u" · "_qs + t->area);
+    }
+}
+
+HttpResponse CatalogueServer::Private::fileRequest(const HttpRequest &request) const
+{
+    preparePoster(request.path());
+    const ResolvedFile file = resolveDataFile(dataDir, request.path());
+    switch (file.result) {
+    case FileLookup::Found:
+        return fileResponse(file.filePath, request.headers.value("range"));
+    case FileLookup::Refused:
+        return HttpResponse::text(403, "forbidden");
+    case FileLookup::Missing:
+        break;
+    }
+    return HttpResponse::text(404, "not found");
+}
+
+CatalogueServer::CatalogueServer(const QString &dataDir, QObject *parent)
+    : QObject(parent), d(std::make_unique<Private>())
+{
+    d->dataDir = QDir(dataDir).absolutePath();
+    QDir().mkpath(d->dataDir);
+    ensureWebEpisodePages(QDir(d->dataDir).filePath(u"web"_qs), SampleCatalogue::kWebEpisodePages);
+
+    connect(&d->server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *socket = d->server.nextPendingConnection()) {
+            auto *connection = new HttpConnection(socket, this);
+            connect(connection, &HttpConnection::requestReady, this,
+                    [this, connection](const HttpRequest &request) {
+                const QString pathAndQuery = QString::fromUtf8(request.target);
+                const QString action = actionOf(request.query());
+                d->log << pathAndQuery;
+                emit requestReceived(pathAndQuery);
+
+                if (d->mode == Mode::Silent)
+                    return;
+                if (request.method != "GET") {
+                    HttpResponse refused = HttpResponse::text(405, "only GET");
+                    refused.headers.append({"Allow", "GET"});
+                    connection->respond(refused);
+                    return;
+                }
+                if (request.path() != kApiPath) {
+                    connection->respond(d->fileRequest(request));
+                    return;
+                }
+                const HttpResponse response = d->apiResponse(request);
+                const int *delay = forAction(d->delays, action);
+                if (delay && *delay > 0)
+                    QTimer::singleShot(*delay, connection, [connection, response] { connection->respond(response); });
+                else
+                    connection->respond(response);
+            });
+        }
+    });
+}
+
+CatalogueServer::~CatalogueServer() = default;
+
+bool CatalogueServer::listen(quint16 port)
+{
+    if (!d->server.listen(QHostAddress::LocalHost, port)) {
+        qWarning("CatalogueServer: cannot listen on 127.0.0.1:%u: %s", port,
+                 qPrintable(d->server.errorString()));
+        return false;
+    }
+    d->port = d->server.serverPort();
+    return true;
+}
+
+quint16 CatalogueServer::port() const
+{
+    return d->mode == Mode::Stall && d->stallTrap.isOpen() ? d->stallTrap.port() : d->port;
+}
+
+QUrl CatalogueServer::baseUrl() const
+{
+    return QUrl(u"http://127.0.0.1:%1"_qs.arg(port()));
+}
+
+bool CatalogueServer::ensureMedia()
+{
+    QString error;
+    if (generateMedia(QDir(d->dataDir).filePath(u"media"_qs), &error))
+        return true;
+    qWarning("CatalogueServer: no demo media: %s", qPrintable(error));
+    return false;
+}
+
+void CatalogueServer::setMode(Mode mode)
+{
+    if (mode != Mode::Stall)
+        d->stallTrap.close();
+    if (mode != Mode::Refuse && !d->server.isListening() && d->port != 0
+        && !d->server.listen(QHostAddress::LocalHost, d->port))
+        qWarning("CatalogueServer: cannot listen on port %u again: %s", d->port,
+                 qPrintable(d->server.errorString()));
+
+    switch (mode) {
+    case Mode::Refuse:
+        d->server.close();
+        break;
+    case Mode::Stall:
+        if (!d->stallTrap.open())
+            qWarning("CatalogueServer: could not set up a stalling port");
+        break;
+    case Mode::Normal:
+    case Mode::Silent:
+        break;
+    }
+    d->mode = mode;
+}
+
+void CatalogueServer::setOverride(const QString &action, int status, const QByteArray &body,
+                                  const QByteArray &contentType)
+{
+    d->overrides.insert(action, Override{status, body, contentType});
+}
+
+void CatalogueServer::setDelay(const QString &action, int ms)
+{
+    if (ms > 0)
+        d->delays.insert(action, ms);
+    else
+        d->delays.remove(action);
+}
+
+void CatalogueServer::clearFaults()
+{
+    setMode(Mode::Normal);
+    d->overrides.clear();
+    d->delays.clear();
+}
+
+QStringList CatalogueServer::requestLog() const
+{
+    return d->log;
+}
+
+void CatalogueServer::clearRequestLog()
+{
+    d->log.clear();
+}
+
+int CatalogueServer::requestCount(const QString &action) const
+{
+    int count = 0;
+    for (const QString &entry : std::as_const(d->log)) {
+        const qsizetype q = entry.indexOf(u'?');
+        if (q >= 0 && actionOf(entry.mid(q + 1).toUtf8()) == action)
+            ++count;
+    }
+    return count;
+}

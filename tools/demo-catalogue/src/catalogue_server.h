@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+
+// A local stand-in for the catalogue site: the video-collection API on
+// GET /api.php/provide/vod (actions list, videolist, detail, config) over a
+// deterministic sample catalogue, plus posters, test media and web episode
+// pages from its data folder. Loopback only. Fault modes let tests see how a
+// client copes with refused, hanging, silent, slow or malformed answers.
+class CatalogueServer : public QObject {
+    Q_OBJECT
+public:
+    // dataDir holds generated media and posters; created if missing.
+    explicit CatalogueServer(const QString &dataDir, QObject *parent = nullptr);
+    ~CatalogueServer() override;
+
+    bool listen(quint16 port = 0);          // 127.0.0.1 only; 0 = any free port
+    quint16 port() const;                   // the port baseUrl() points at
+    QUrl baseUrl() const;                   // "http://127.0.0.1:<port>" (no trailing slash)
+
+    // Generates the short HLS stream and the MP4 with ffmpeg into dataDir/media
+    // the first time (cached afterwards). Blocking; returns false if ffmpeg fails.
+    bool ensureMedia();
+
+    // --- fault modes, for tests ---
+    enum class Mode {
+        Normal,
+        Refuse,        // stop listening: connections are refused (same port again on Normal)
+        Stall,         // TCP connect never completes: baseUrl() and port() point at a
+                       // separate port whose accept queue is kept full
+        Silent         // accept the connection, read the request, never answer
+    };
+    void setMode(Mode mode);
+    // Answer every request for `action` (the `ac` query value, e.g. "list") with this status and body
+    // instead of the catalogue. Empty action "" = every action. An override for the named
+    // action wins over the "" one. Files (posters, media) are never overridden.
+    void setOverride(const QString &action, int status, const QByteArray &body,
+                     const QByteArray &contentType = "application/json");
+    // Delay every answer (catalogue or override) for `action` ("" = all) by ms milliseconds.
+    // The named action's delay wins over the "" one; 0 removes the delay.
+    void setDelay(const QString &action, int ms);
+    void clearFaults();                     // back to Normal, no overrides, no delays
+
+    // Every request received, in order, as the raw path-and-query string exactly as sent
+    // (e.g. "/api.php/provide/vod?ac=list&at=json&t_rnd=1734..."), for checking parameter order.
+    // Files count too; requests that never arrive (Refuse, Stall) do not.
+    QStringList requestLog() const;
+    void clearRequestLog();
+    int requestCount(const QString &action) const;   // how many requests with ac=action so far
+
+    // Bodies with values of the wrong JSON types, for setOverride(); see the
+    // definitions for which key has which type.
+    static QByteArray wrongTypeDetailBody();
+    static QByteArray wrongTypeListBody();
+
+signals:
+    void requestReceived(const QString &pathAndQuery);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

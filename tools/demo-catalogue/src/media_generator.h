@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The short test stream every demo episode plays: 10 s of 640x360 testsrc with
+// a sine tone, H.264 + AAC, as HLS (mediaDir/hls/index.m3u8) and as MP4
+// (mediaDir/clip.mp4). Each output is produced under a temporary name and
+// moved into place, so an interrupted run is redone instead of served half-made.
+
+QString hlsPlaylistPath(const QString &mediaDir);
+QString mp4Path(const QString &mediaDir);
+
+// Blocking. Generates whatever is missing; true when both outputs exist.
+bool generateMedia(const QString &mediaDir, QString *error);
