@@ -111,6 +111,10 @@ void request(const QString &action, const QueryParams &params, QObject *context,
         QJsonParseError parseError;
         const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
         if (parseError.error != QJsonParseError::NoError) {
+            // QJsonDocument takes only containers; a bare scalar is valid JSON that is
+            // simply not an envelope.
+            if (QJsonDocument::fromJson("[" + body + "]").array().size() == 1)
+                return done({}, {});
             debugLog(QStringLiteral("JSON Decode Error: ") + parseError.errorString());
             return done({}, {});
         }
