@@ -1,0 +1,5 @@
+list(APPEND UI_SOURCES
+  platform/video_player.cpp platform/video_player.h
+  platform/mpv_video_item.cpp platform/mpv_video_item.h
+  platform/wake_lock.cpp platform/wake_lock.h)
+list(APPEND UI_INCLUDE_DIRS ${CMAKE_CURRENT_LIST_DIR})

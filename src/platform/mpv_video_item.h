@@ -1,0 +1,43 @@
+#pragma once
+
+#include "video_player.h"
+
+#include <QPointer>
+#include <QQuickFramebufferObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class FrameRelay;
+
+// The picture of a VideoPlayer: libmpv draws into this item's framebuffer through
+// its OpenGL render API, letterboxed to the video's aspect ratio, black where there
+// is no picture. Showing a (not headless) player here is what lets it load its
+// stream, so the item must be visible, with a size, while the player initialises.
+// One item per player: libmpv draws to one place only.
+class MpvVideoItem : public QQuickFramebufferObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(VideoPlayer *player READ player WRITE setPlayer NOTIFY playerChanged)
+
+public:
+    explicit MpvVideoItem(QQuickItem *parent = nullptr);
+    ~MpvVideoItem() override;
+
+    VideoPlayer *player() const { return m_player; }
+    void setPlayer(VideoPlayer *player);
+
+    Renderer *createRenderer() const override;
+
+signals:
+    void playerChanged();
+
+private:
+    QPointer<VideoPlayer> m_player;
+    QMetaObject::Connection m_releasedConnection;
+    // Outlives the item until the renderer has freed its render context: libmpv's
+    // callbacks reach the GUI thread through it.
+    std::shared_ptr<FrameRelay> m_relay;
+};

@@ -1,0 +1,413 @@
+#include "video_player.h"
+
+#include <QPointer>
+#include <mpv/client.h>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+std::atomic<int> g_liveCores{0};
+std::atomic<quint64> g_nextSerial{1};
+
+// reply_userdata of the observed properties and of the load command.
+enum Reply : quint64 {
+    TimePos = 1,
+    Duration,
+    Pause,
+    DisplayWidth,
+    DisplayHeight,
+    EofReached,
+    LoadCommand = 100,
+};
+
+double doubleProperty(mpv_handle *handle, const char *name)
+{
+    double value = 0;
+    return mpv_get_property(handle, name, MPV_FORMAT_DOUBLE, &value) >= 0 ? value : 0.0;
+}
+
+qint64 intProperty(mpv_handle *handle, const char *name)
+{
+    int64_t value = 0;
+    return mpv_get_property(handle, name, MPV_FORMAT_INT64, &value) >= 0 ? value : 0;
+}
+
+bool flagProperty(mpv_handle *handle, const char *name)
+{
+    int value = 0;
+    return mpv_get_property(handle, name, MPV_FORMAT_FLAG, &value) >= 0 && value != 0;
+}
+
+} // namespace
+
+std::shared_ptr<MpvCore> MpvCore::create(bool headless)
+{
+    mpv_handle *handle = mpv_create();
+    if (!handle)
+        return nullptr;
+    const std::array<std::pair<const char *, const char *>, 14> options{{
+        {"vo", headless ? "null" : "libmpv"},
+        {"ao", headless ? "null" : "auto"},
+        {"hwdec", "no"},
+        {"gpu-hwdec-interop", "no"},
+        {"osc", "no"},
+        {"input-default-bindings", "no"},
+        {"input-vo-keyboard", "no"},
+        // The end of a stream pauses on its last frame instead of unloading it.
+        {"keep-open", "yes"},
+        {"idle", "yes"},
+        {"terminal", "no"},
+        // No user scripts or youtube-dl fallbacks: a failing URL fails at once.
+        {"load-scripts", "no"},
+        {"ytdl", "no"},
+        // A stream opens paused; the view starts it.
+        {"pause", "yes"},
+        {"audio-client-name", "Solvanto"},
+    }};
+    for (const auto &[name, value] : options)
+        mpv_set_option_string(handle, name, value); // an option this build lacks is no loss
+    if (mpv_initialize(handle) < 0) {
+        mpv_terminate_destroy(handle);
+        return nullptr;
+    }
+    ++g_liveCores;
+    return std::shared_ptr<MpvCore>(new MpvCore(handle, g_nextSerial++));
+}
+
+MpvCore::~MpvCore()
+{
+    mpv_terminate_destroy(m_handle);
+    --g_liveCores;
+}
+
+int MpvCore::liveCount()
+{
+    return g_liveCores.load();
+}
+
+bool VideoPlayer::s_headlessByDefault = false;
+
+VideoPlayer::VideoPlayer(QObject *parent) : VideoPlayer(s_headlessByDefault, parent) {}
+
+VideoPlayer::VideoPlayer(bool headless, QObject *parent)
+    : QObject(parent), m_core(MpvCore::create(headless)), m_headless(headless)
+{
+    m_positionTimer.setInterval(100);
+    connect(&m_positionTimer, &QTimer::timeout, this, &VideoPlayer::publishPosition);
+    if (!m_core)
+        return;
+    mpv_handle *handle = m_core->handle();
+    mpv_observe_property(handle, TimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(handle, Duration, "duration", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(handle, Pause, "pause", MPV_FORMAT_FLAG);
+    mpv_observe_property(handle, DisplayWidth, "dwidth", MPV_FORMAT_INT64);
+    mpv_observe_property(handle, DisplayHeight, "dheight", MPV_FORMAT_INT64);
+    mpv_observe_property(handle, EofReached, "eof-reached", MPV_FORMAT_FLAG);
+    mpv_set_wakeup_callback(handle, &VideoPlayer::wakeup, this);
+}
+
+VideoPlayer::~VideoPlayer()
+{
+    dispose();
+}
+
+void VideoPlayer::setHeadlessByDefault(bool headless)
+{
+    s_headlessByDefault = headless;
+}
+
+void VideoPlayer::open(const QString &url)
+{
+    if (m_disposed || m_opened)
+        return;
+    m_opened = true;
+    if (!m_core) {
+        QMetaObject::invokeMethod(
+            this, [this] { fail(QStringLiteral("libmpv could not be started")); },
+            Qt::QueuedConnection);
+        return;
+    }
+    m_pendingUrl = url;
+    if (m_headless || m_renderReady)
+        loadPending();
+}
+
+void VideoPlayer::open(const QString &url, QObject *context,
+                       std::function<void(const QString &error)> done)
+{
+    auto connections = std::make_shared<std::array<QMetaObject::Connection, 2>>();
+    auto finish = [connections, done](const QString &error) {
+        const auto callback = done; // the connections own this closure
+        QObject::disconnect((*connections)[0]);
+        QObject::disconnect((*connections)[1]);
+        callback(error);
+    };
+    QObject *receiver = context ? context : this;
+    (*connections)[0] = connect(this, &VideoPlayer::initialized, receiver,
+                                [finish] { finish(QString()); });
+    (*connections)[1] = connect(this, &VideoPlayer::initializationFailed, receiver, finish);
+    open(url);
+}
+
+void VideoPlayer::loadPending()
+{
+    if (m_pendingUrl.isNull() || !m_core)
+        return;
+    const QByteArray url = m_pendingUrl.toUtf8();
+    m_pendingUrl = QString();
+    const char *command[] = {"loadfile", url.constData(), nullptr};
+    const int error = mpv_command_async(m_core->handle(), LoadCommand, command);
+    if (error < 0)
+        fail(QString::fromUtf8(mpv_error_string(error)));
+}
+
+void VideoPlayer::play()
+{
+    if (!m_initialized || !m_core)
+        return;
+    mpv_handle *handle = m_core->handle();
+    if (m_eof || m_ended) {
+        // Playing a finished stream starts it over, as users expect of a player.
+        const char *command[] = {"seek", "0", "absolute", nullptr};
+        mpv_command_async(handle, 0, command);
+    }
+    int paused = 0;
+    mpv_set_property_async(handle, 0, "pause", MPV_FORMAT_FLAG, &paused);
+}
+
+void VideoPlayer::pause()
+{
+    if (!m_initialized || !m_core)
+        return;
+    int paused = 1;
+    mpv_set_property_async(m_core->handle(), 0, "pause", MPV_FORMAT_FLAG, &paused);
+}
+
+void VideoPlayer::seek(double seconds)
+{
+    if (!m_initialized || !m_core)
+        return;
+    double target = std::max(0.0, seconds);
+    if (m_duration > 0)
+        target = std::min(target, m_duration);
+    const QByteArray text = QByteArray::number(target, 'f', 3);
+    const char *command[] = {"seek", text.constData(), "absolute", nullptr};
+    mpv_command_async(m_core->handle(), 0, command);
+}
+
+void VideoPlayer::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    m_positionTimer.stop();
+    m_pendingUrl = QString();
+    if (m_core) {
+        mpv_handle *handle = m_core->handle();
+        // After this returns no callback is running or will run for this player.
+        mpv_set_wakeup_callback(handle, nullptr, nullptr);
+        // Synchronous, so the sound has stopped before we return even if a view
+        // still holds the core until its render context is freed.
+        const char *command[] = {"stop", nullptr};
+        mpv_command(handle, command);
+        m_core.reset();
+    }
+    emit released();
+}
+
+bool VideoPlayer::isPlaying() const
+{
+    return m_initialized && !m_disposed && !m_paused && !m_eof && !m_ended;
+}
+
+std::shared_ptr<MpvCore> VideoPlayer::renderCore() const
+{
+    return m_headless ? nullptr : m_core;
+}
+
+void VideoPlayer::renderContextReady(quint64 coreSerial, bool ok)
+{
+    if (!m_core || m_core->serial() != coreSerial || m_renderReady)
+        return;
+    if (!ok) {
+        if (m_opened)
+            fail(QStringLiteral("no video output"));
+        return;
+    }
+    m_renderReady = true;
+    loadPending();
+}
+
+void VideoPlayer::wakeup(void *context)
+{
+    // Called on a libmpv thread: only hand over to the GUI thread.
+    auto *self = static_cast<VideoPlayer *>(context);
+    if (!self->m_drainQueued.exchange(true))
+        QMetaObject::invokeMethod(self, &VideoPlayer::drainEvents, Qt::QueuedConnection);
+}
+
+void VideoPlayer::drainEvents()
+{
+    m_drainQueued = false;
+    const QPointer<VideoPlayer> alive(this);
+    // A listener may dispose of (or delete) the player from inside a signal.
+    const std::shared_ptr<MpvCore> core = m_core;
+    while (alive && m_core) {
+        const mpv_event *event = mpv_wait_event(core->handle(), 0);
+        if (event->event_id == MPV_EVENT_NONE)
+            break;
+        handleEvent(*event);
+    }
+}
+
+void VideoPlayer::handleEvent(const mpv_event &event)
+{
+    switch (event.event_id) {
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto *property = static_cast<const mpv_event_property *>(event.data);
+        const bool known = property->format != MPV_FORMAT_NONE && property->data;
+        switch (event.reply_userdata) {
+        case TimePos:
+            if (known)
+                m_latestTimePos = *static_cast<const double *>(property->data);
+            // Until the first frame is shown the position is not to be trusted.
+            if (m_initialized && !isPlaying())
+                publishPosition();
+            break;
+        case Duration:
+            if (m_initialized)
+                setDuration(known ? *static_cast<const double *>(property->data) : 0.0);
+            break;
+        case Pause:
+            if (known)
+                setPlayingState(*static_cast<const int *>(property->data) != 0, m_eof);
+            break;
+        case EofReached:
+            m_eof = known && *static_cast<const int *>(property->data) != 0;
+            setPlayingState(m_paused, m_eof);
+            break;
+        case DisplayWidth:
+        case DisplayHeight:
+            if (m_initialized && m_core) {
+                setVideoSize(QSize(int(intProperty(m_core->handle(), "dwidth")),
+                                   int(intProperty(m_core->handle(), "dheight"))));
+            }
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    case MPV_EVENT_COMMAND_REPLY:
+        if (event.reply_userdata == LoadCommand && event.error < 0)
+            fail(QString::fromUtf8(mpv_error_string(event.error)));
+        break;
+    case MPV_EVENT_FILE_LOADED:
+        m_fileLoaded = true;
+        break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        if (m_fileLoaded && !m_initialized && !m_failed)
+            finishInitialisation();
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto *end = static_cast<const mpv_event_end_file *>(event.data);
+        if (end->reason == MPV_END_FILE_REASON_REDIRECT)
+            break;
+        if (!m_initialized) {
+            fail(end->reason == MPV_END_FILE_REASON_ERROR
+                     ? QString::fromUtf8(mpv_error_string(end->error))
+                     : QStringLiteral("the stream ended before its first frame"));
+        } else {
+            m_ended = true;
+            setPlayingState(m_paused, m_eof);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void VideoPlayer::finishInitialisation()
+{
+    mpv_handle *handle = m_core->handle();
+    // Observed values may still be on their way: read the settled ones.
+    m_duration = std::max(0.0, doubleProperty(handle, "duration"));
+    m_videoSize = QSize(int(intProperty(handle, "dwidth")), int(intProperty(handle, "dheight")));
+    m_latestTimePos = doubleProperty(handle, "time-pos");
+    m_position = m_latestTimePos;
+    m_paused = flagProperty(handle, "pause");
+    m_initialized = true;
+    m_wasPlaying = isPlaying();
+    updatePositionTimer();
+    emit isInitializedChanged();
+    emit durationChanged();
+    emit videoSizeChanged();
+    emit positionChanged();
+    if (m_wasPlaying)
+        emit isPlayingChanged();
+    emit changed();
+    emit initialized();
+}
+
+void VideoPlayer::fail(const QString &error)
+{
+    if (m_failed || m_initialized || m_disposed)
+        return;
+    m_failed = true;
+    emit initializationFailed(error.isEmpty() ? QStringLiteral("unplayable stream") : error);
+}
+
+void VideoPlayer::setPlayingState(bool paused, bool eof)
+{
+    m_paused = paused;
+    m_eof = eof;
+    const bool playing = isPlaying();
+    if (playing == m_wasPlaying)
+        return;
+    m_wasPlaying = playing;
+    updatePositionTimer();
+    if (!playing)
+        publishPosition(); // where it stopped, at once
+    emit isPlayingChanged();
+    emit changed();
+}
+
+void VideoPlayer::setDuration(double seconds)
+{
+    seconds = std::max(0.0, seconds);
+    if (qFuzzyCompare(1.0 + seconds, 1.0 + m_duration))
+        return;
+    m_duration = seconds;
+    emit durationChanged();
+    emit changed();
+}
+
+void VideoPlayer::setVideoSize(const QSize &size)
+{
+    if (size == m_videoSize)
+        return;
+    m_videoSize = size;
+    emit videoSizeChanged();
+    emit changed();
+}
+
+void VideoPlayer::publishPosition()
+{
+    if (!m_initialized || m_disposed || m_latestTimePos == m_position)
+        return;
+    m_position = m_latestTimePos;
+    emit positionChanged();
+    emit changed();
+}
+
+void VideoPlayer::updatePositionTimer()
+{
+    // time-pos arrives with every frame; listeners get it every 100 ms.
+    if (isPlaying())
+        m_positionTimer.start();
+    else
+        m_positionTimer.stop();
+}

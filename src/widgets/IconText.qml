@@ -1,0 +1,15 @@
+import QtQuick
+import Solvanto
+
+// One icon of the Material icon font, named by its ligature
+// ("play_arrow", "history", "arrow_back", ...).
+Text {
+    property string name
+    property real size: 24
+
+    text: name
+    textFormat: Text.PlainText
+    color: "white"
+    font.family: Theme.iconFontFamily
+    font.pixelSize: size
+}

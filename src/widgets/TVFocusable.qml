@@ -1,0 +1,128 @@
+import QtQuick
+
+// The one focusable, activatable element of every screen: buttons, cards,
+// list entries and tabs are all tiles. The focused tile grows, draws a white
+// frame and a white glow; OK (Select), Enter, keypad Enter or a click runs
+// `tapped`. It never takes the focus by itself: the arrow keys bring it
+// (SpatialNavigator), and a click leaves the focus where it is.
+//
+//     TVFocusable {
+//         focusScale: 1.1
+//         onTapped: state.open()
+//         Text { text: "播放" }        // the content, 3 px inside the frame
+//     }
+//
+// Without an explicit size the tile takes its content's size plus the frame.
+Item {
+    id: tile
+
+    default property alias content: contentHolder.data
+    // The size factor while focused. Item already has `scale`, hence the name.
+    property real focusScale: 1.0
+    property real borderRadius: 8
+    // False skips the rounded clip (and its offscreen layer) for content that
+    // already stays inside the rounded shape.
+    property bool clipContent: true
+    // False lets clicks through to what lies beneath (a faded-out control).
+    property bool clickable: true
+
+    readonly property bool isFocused: activeFocus
+    // Marks the item as a target of the arrow-key navigation.
+    readonly property bool tvFocusable: true
+    readonly property real frameWidth: 3
+
+    signal tapped()
+
+    activeFocusOnTab: false
+    implicitWidth: contentHolder.childrenRect.width + 2 * frameWidth
+    implicitHeight: contentHolder.childrenRect.height + 2 * frameWidth
+    // The grown tile paints over its neighbours, also while it shrinks back.
+    z: isFocused || body.scale > 1.0001 ? 3 : 0
+
+    Keys.onPressed: event => {
+        const activates = event.key === Qt.Key_Select || event.key === Qt.Key_Enter
+                || event.key === Qt.Key_Return
+        // Holding the key activates once: repeats go on like any other key.
+        event.accepted = activates && !event.isAutoRepeat
+        if (event.accepted)
+            tile.tapped()
+    }
+
+    TapHandler {
+        enabled: tile.clickable
+        onTapped: tile.tapped()
+    }
+
+    // Everything drawn, scaled about the centre as a paint-time transform:
+    // the layout keeps the tile's own size.
+    Item {
+        id: body
+        anchors.fill: parent
+        scale: tile.isFocused ? tile.focusScale : 1
+
+        Behavior on scale { NumberAnimation { duration: 200; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1] } }
+
+        // White, 30 % opaque, blur radius 15, spread 2, no offset; drawn only
+        // while the tile is focused or fading.
+        Loader {
+            id: glow
+
+            property real strength: tile.isFocused ? 1 : 0
+            readonly property real sigma: 15 * 0.57735 + 0.5
+            readonly property real spread: 2
+
+            Behavior on strength { NumberAnimation { duration: 200; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1] } }
+
+            anchors.fill: parent
+            anchors.margins: -(spread + 3 * sigma)
+            active: strength > 0 && tile.GraphicsInfo.api !== GraphicsInfo.Software
+            sourceComponent: ShaderEffect {
+                readonly property size itemSize: Qt.size(width, height)
+                readonly property size boxSize: Qt.size(body.width, body.height)
+                readonly property real radius: tile.borderRadius
+                readonly property real spread: glow.spread
+                readonly property real sigma: glow.sigma
+                readonly property real strength: 0.3
+
+                opacity: glow.strength
+                fragmentShader: "qrc:/Solvanto/widgets/shaders/glow.frag.qsb"
+            }
+        }
+
+        Item {
+            id: contentHolder
+
+            // Rendered once into a texture and shown through a rounded mask.
+            // The software renderer has no shaders: it clips to the rectangle.
+            readonly property bool roundedClip: tile.clipContent
+                    && tile.GraphicsInfo.api !== GraphicsInfo.Software
+            // While grown, the layer is drawn at the grown size so the
+            // content stays sharp.
+            readonly property real layerScale: body.scale > 1.0001 ? Math.max(1, tile.focusScale) : 1
+
+            anchors.fill: parent
+            anchors.margins: tile.frameWidth
+            clip: tile.clipContent && !roundedClip
+            layer.enabled: roundedClip
+            layer.smooth: true
+            layer.textureSize: Qt.size(Math.ceil(width * layerScale), Math.ceil(height * layerScale))
+            layer.effect: ShaderEffect {
+                property variant source
+                readonly property size itemSize: Qt.size(width, height)
+                readonly property real radius: tile.borderRadius
+
+                fragmentShader: "qrc:/Solvanto/widgets/shaders/rounded_clip.frag.qsb"
+            }
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: tile.borderRadius
+            color: "transparent"
+            border.width: tile.frameWidth
+            border.color: tile.isFocused ? "white" : "#00ffffff"
+
+            Behavior on border.color { ColorAnimation { duration: 200; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1] } }
+        }
+    }
+}

@@ -1,0 +1,347 @@
+#include "spatial_navigator.h"
+
+#include <QMetaObject>
+#include <QQuickWindow>
+#include <algorithm>
+
+namespace {
+
+using spatial::Direction;
+
+bool isInside(const QQuickItem *item, const QQuickItem *ancestor)
+{
+    for (const QQuickItem *p = item; p; p = p->parentItem()) {
+        if (p == ancestor)
+            return true;
+    }
+    return false;
+}
+
+// The layout rectangle in the scene: the tile's focus growth is a transform
+// inside it, so it never shifts the geometry the navigation works on.
+QRectF sceneRect(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+void collectTiles(QQuickItem *item, QList<QQuickItem *> &out)
+{
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children) {
+        // Effective visibility and enablement: a hidden or disabled parent
+        // takes its whole subtree out. Transparent items stay candidates.
+        if (!child->isVisible() || !child->isEnabled())
+            continue;
+        if (SpatialNavigator::isTile(child))
+            out.append(child);
+        else
+            collectTiles(child, out);
+    }
+}
+
+bool isFlickable(const QQuickItem *item)
+{
+    return item->inherits("QQuickFlickable");
+}
+
+// One scrolling axis of a Flickable, read through its properties so that any
+// Flickable (ListView, GridView, ...) works without private headers.
+struct Axis {
+    const char *position;
+    const char *origin;
+    const char *contentSize;
+    const char *marginBefore;
+    const char *marginAfter;
+    int flickBit; // Flickable.HorizontalFlick or Flickable.VerticalFlick
+    bool horizontal;
+};
+constexpr Axis kHorizontal{"contentX", "originX", "contentWidth", "leftMargin", "rightMargin", 0x1, true};
+constexpr Axis kVertical{"contentY", "originY", "contentHeight", "topMargin", "bottomMargin", 0x2, false};
+
+qreal realProperty(const QQuickItem *item, const char *name)
+{
+    return item->property(name).toReal();
+}
+
+struct Range {
+    qreal min = 0;
+    qreal max = 0;
+    bool scrollable = false;
+};
+
+Range rangeOf(const QQuickItem *flickable, const Axis &axis)
+{
+    const qreal view = axis.horizontal ? flickable->width() : flickable->height();
+    const qreal origin = realProperty(flickable, axis.origin);
+    qreal content = realProperty(flickable, axis.contentSize);
+    if (content < 0)
+        content = view;
+    Range range;
+    range.min = origin - realProperty(flickable, axis.marginBefore);
+    range.max = qMax(range.min, origin + content + realProperty(flickable, axis.marginAfter) - view);
+    const int direction = flickable->property("flickableDirection").toInt();
+    const bool allowed = (direction & 0x3) == 0 || (direction & axis.flickBit);
+    range.scrollable = allowed && range.max > range.min;
+    return range;
+}
+
+void forceLayout(QQuickItem *flickable)
+{
+    // Lists and grids create the delegates that scrolled into reach at once.
+    if (flickable->metaObject()->indexOfMethod("forceLayout()") >= 0)
+        QMetaObject::invokeMethod(flickable, "forceLayout");
+}
+
+// Scrolls `flickable` just enough to show `rect` (in `item`'s coordinates).
+bool scrollToShow(QQuickItem *flickable, const QQuickItem *item, const QRectF &rect)
+{
+    const QRectF inView = flickable->mapRectFromItem(item, rect);
+    bool moved = false;
+    for (const Axis *axis : {&kHorizontal, &kVertical}) {
+        const Range range = rangeOf(flickable, *axis);
+        if (!range.scrollable)
+            continue;
+        const qreal delta = axis->horizontal
+                ? spatial::scrollDeltaToShow(inView.left(), inView.width(), 0, flickable->width())
+                : spatial::scrollDeltaToShow(inView.top(), inView.height(), 0, flickable->height());
+        if (qFuzzyIsNull(delta))
+            continue;
+        const qreal position = realProperty(flickable, axis->position);
+        const qreal target = qBound(range.min, position + delta, range.max);
+        if (qFuzzyCompare(target + 1, position + 1))
+            continue;
+        if (!moved)
+            QMetaObject::invokeMethod(flickable, "cancelFlick");
+        flickable->setProperty(axis->position, target);
+        moved = true;
+    }
+    return moved;
+}
+
+// The tile's rectangle in its own coordinates, grown by its focus scale so a
+// focused tile at the edge of a view is not cut.
+QRectF focusedExtent(const QQuickItem *item)
+{
+    const QRectF rect(0, 0, item->width(), item->height());
+    const QVariant scale = item->property("focusScale");
+    const qreal grow = scale.isValid() ? qMax<qreal>(0, scale.toReal() - 1) / 2 : 0;
+    return rect.adjusted(-rect.width() * grow, -rect.height() * grow, rect.width() * grow,
+                         rect.height() * grow);
+}
+
+bool isForward(Direction d)
+{
+    return d == Direction::Right || d == Direction::Down;
+}
+
+bool isHorizontal(Direction d)
+{
+    return d == Direction::Left || d == Direction::Right;
+}
+
+} // namespace
+
+SpatialNavigator::SpatialNavigator(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QQuickItem *SpatialNavigator::scope() const
+{
+    return m_scope;
+}
+
+void SpatialNavigator::setScope(QQuickItem *scope)
+{
+    if (m_scope == scope)
+        return;
+    disconnect(m_windowConnection);
+    m_scope = scope;
+    if (scope) {
+        m_windowConnection = connect(scope, &QQuickItem::windowChanged, this,
+                                     &SpatialNavigator::attachToWindow);
+        attachToWindow(scope->window());
+    }
+    emit scopeChanged();
+    // The navigation stack is still in the middle of its push or pop: settle
+    // the focus once it has finished.
+    QMetaObject::invokeMethod(this, &SpatialNavigator::settleFocusOnScope, Qt::QueuedConnection);
+}
+
+bool SpatialNavigator::isTile(const QQuickItem *item)
+{
+    return item->property("tvFocusable").toBool();
+}
+
+QList<QQuickItem *> SpatialNavigator::tilesUnder(QQuickItem *scope)
+{
+    QList<QQuickItem *> tiles;
+    if (scope)
+        collectTiles(scope, tiles);
+    return tiles;
+}
+
+void SpatialNavigator::scrollIntoView(QQuickItem *item)
+{
+    if (!item)
+        return;
+    const QRectF extent = focusedExtent(item);
+    // Innermost first: scrolling an inner view moves the item within the outer ones.
+    for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+        if (isFlickable(p) && scrollToShow(p, item, extent))
+            forceLayout(p);
+    }
+}
+
+bool SpatialNavigator::move(int key)
+{
+    const std::optional<Direction> direction = spatial::directionForKey(key);
+    if (!direction || !m_scope || !m_scope->window())
+        return false;
+
+    QQuickItem *target = nullptr;
+    if (QQuickItem *origin = focusOrigin()) {
+        target = pick(origin, *direction);
+        if (!target) {
+            // The next row of a lazy list may not exist yet: scroll towards
+            // it once and look again, and put the view back if that found nothing.
+            QList<QPair<QQuickItem *, QPointF>> undo;
+            if (scrollTowards(origin, *direction, undo))
+                target = pick(origin, *direction);
+            if (!target) {
+                for (const auto &[flickable, position] : std::as_const(undo)) {
+                    flickable->setProperty("contentX", position.x());
+                    flickable->setProperty("contentY", position.y());
+                    forceLayout(flickable);
+                }
+            }
+        }
+    } else {
+        const QList<QQuickItem *> tiles = tilesUnder(m_scope);
+        QList<QRectF> rects;
+        rects.reserve(tiles.size());
+        for (const QQuickItem *tile : tiles)
+            rects.append(sceneRect(tile));
+        const int index = spatial::nearestTo(m_scope->mapToScene(QPointF(0, 0)), rects);
+        if (index >= 0)
+            target = tiles.at(index);
+    }
+    if (!target)
+        return false;
+    target->forceActiveFocus(Qt::OtherFocusReason);
+    scrollIntoView(target);
+    return true;
+}
+
+QQuickItem *SpatialNavigator::focusOrigin() const
+{
+    QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
+    if (!focused || focused == m_scope || !isInside(focused, m_scope) || !focused->isVisible())
+        return nullptr;
+    for (QQuickItem *p = focused; p && p != m_scope; p = p->parentItem()) {
+        if (isTile(p))
+            return p;
+    }
+    // A focus scope (a list, a panel) holding the focus itself has no element
+    // chosen yet: start from the top-left as with no focus at all.
+    return focused->isFocusScope() ? nullptr : focused;
+}
+
+QQuickItem *SpatialNavigator::pick(QQuickItem *origin, Direction direction) const
+{
+    QList<QQuickItem *> tiles = tilesUnder(m_scope);
+    tiles.removeAll(origin);
+    QList<QRectF> rects;
+    rects.reserve(tiles.size());
+    for (const QQuickItem *tile : std::as_const(tiles))
+        rects.append(sceneRect(tile));
+    const int index = spatial::nextInDirection(sceneRect(origin), direction, rects);
+    return index >= 0 ? tiles.at(index) : nullptr;
+}
+
+bool SpatialNavigator::scrollTowards(QQuickItem *origin, Direction direction,
+                                     QList<QPair<QQuickItem *, QPointF>> &undo)
+{
+    const Axis &axis = isHorizontal(direction) ? kHorizontal : kVertical;
+    for (QQuickItem *p = origin->parentItem(); p && p != m_scope->parentItem(); p = p->parentItem()) {
+        if (!isFlickable(p))
+            continue;
+        const Range range = rangeOf(p, axis);
+        if (!range.scrollable)
+            continue;
+        const qreal position = realProperty(p, axis.position);
+        const bool further = isForward(direction) ? position < range.max - 0.5
+                                                  : position > range.min + 0.5;
+        if (!further)
+            continue;
+        undo.append({p, QPointF(realProperty(p, "contentX"), realProperty(p, "contentY"))});
+        // Bring the place one tile beyond the origin into view.
+        QRectF beyond(0, 0, origin->width(), origin->height());
+        const qreal step = isHorizontal(direction) ? beyond.width() : beyond.height();
+        const qreal sign = isForward(direction) ? 1 : -1;
+        beyond.translate(isHorizontal(direction) ? sign * step : 0,
+                         isHorizontal(direction) ? 0 : sign * step);
+        scrollToShow(p, origin, beyond);
+        forceLayout(p);
+        return true;
+    }
+    return false;
+}
+
+void SpatialNavigator::attachToWindow(QQuickWindow *window)
+{
+    if (m_window == window)
+        return;
+    disconnect(m_focusConnection);
+    m_window = window;
+    if (window) {
+        m_focusConnection = connect(window, &QQuickWindow::activeFocusItemChanged, this,
+                                    &SpatialNavigator::rememberFocusedTile);
+    }
+}
+
+void SpatialNavigator::rememberFocusedTile()
+{
+    QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
+    if (!focused || !m_scope || !isTile(focused) || !isInside(focused, m_scope))
+        return;
+    m_memory.erase(std::remove_if(m_memory.begin(), m_memory.end(),
+                                  [](const Memory &m) { return m.screen.isNull(); }),
+                   m_memory.end());
+    for (Memory &memory : m_memory) {
+        if (memory.screen == m_scope) {
+            memory.tile = focused;
+            return;
+        }
+    }
+    m_memory.push_back({m_scope, focused});
+}
+
+QQuickItem *SpatialNavigator::remembered(QQuickItem *screen) const
+{
+    for (const Memory &memory : m_memory) {
+        if (memory.screen == screen)
+            return memory.tile;
+    }
+    return nullptr;
+}
+
+void SpatialNavigator::settleFocusOnScope()
+{
+    if (!m_scope || !m_window)
+        return;
+    QQuickItem *focused = m_window->activeFocusItem();
+    // The screen has already put the focus somewhere of its own.
+    if (focused && focused != m_scope && isInside(focused, m_scope))
+        return;
+    QQuickItem *tile = remembered(m_scope);
+    if (tile && tile->isVisible() && tile->isEnabled() && isInside(tile, m_scope)) {
+        tile->forceActiveFocus(Qt::OtherFocusReason);
+        scrollIntoView(tile);
+        return;
+    }
+    // A tile of a screen underneath kept the focus: take it away, so that OK
+    // cannot activate what is no longer shown.
+    if (focused && !isInside(m_scope, focused))
+        m_scope->forceActiveFocus(Qt::OtherFocusReason);
+}

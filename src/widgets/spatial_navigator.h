@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QRectF>
+#include "spatial_search.h"
+#include <QtQml/qqmlregistration.h>
+#include <vector>
+
+class QQuickWindow;
+
+// Moves the keyboard focus between the tiles of one screen with the arrow
+// keys. The navigation stack declares one, binds `scope` to its top screen and
+// hands it every arrow key that no element consumed:
+//
+//     SpatialNavigator { id: navigator; scope: stack.currentItem }
+//     Keys.onPressed: event => { if (navigator.move(event.key)) event.accepted = true }
+//
+// A tile is any visible, enabled item under the scope with a property
+// `tvFocusable` that is true (TVFocusable has it). Lists and grids build their
+// delegates lazily: give them a cacheBuffer of at least one row so the next
+// row exists, and keyNavigationEnabled: false so they leave the arrows alone.
+//
+// When the scope changes back to a screen (a pushed screen closed), the tile
+// that last had the focus on it gets the focus again.
+class SpatialNavigator : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQuickItem *scope READ scope WRITE setScope NOTIFY scopeChanged)
+
+public:
+    explicit SpatialNavigator(QObject *parent = nullptr);
+
+    QQuickItem *scope() const;
+    void setScope(QQuickItem *scope);
+
+    // Handles an arrow key: focuses the nearest tile in that direction (the
+    // tile nearest the scope's top-left corner when no tile there has the
+    // focus) and scrolls it into view. True when the focus moved; false for
+    // other keys and when there is nowhere to go.
+    Q_INVOKABLE bool move(int key);
+
+    // Scrolls every Flickable around `item` (ListView and GridView included)
+    // just enough to show it whole, with room for its focus growth.
+    Q_INVOKABLE static void scrollIntoView(QQuickItem *item);
+
+    static bool isTile(const QQuickItem *item);
+    // The visible, enabled tiles under `scope`, in item-tree order.
+    static QList<QQuickItem *> tilesUnder(QQuickItem *scope);
+
+signals:
+    void scopeChanged();
+
+private:
+    void attachToWindow(QQuickWindow *window);
+    void rememberFocusedTile();
+    void settleFocusOnScope();
+    QQuickItem *focusOrigin() const;
+    QQuickItem *pick(QQuickItem *origin, spatial::Direction direction) const;
+    bool scrollTowards(QQuickItem *origin, spatial::Direction direction,
+                       QList<QPair<QQuickItem *, QPointF>> &undo);
+    QQuickItem *remembered(QQuickItem *screen) const;
+
+    QPointer<QQuickItem> m_scope;
+    QPointer<QQuickWindow> m_window;
+    QMetaObject::Connection m_windowConnection;
+    QMetaObject::Connection m_focusConnection;
+    struct Memory {
+        QPointer<QQuickItem> screen;
+        QPointer<QQuickItem> tile;
+    };
+    std::vector<Memory> m_memory;
+};

@@ -1,0 +1,502 @@
+#include "catalogue_fixture.h"
+#include "home_page_state.h"
+#include "log_capture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QStringList names(const QJsonArray &records)
+{
+    QStringList result;
+    for (const QJsonValue &record : records)
+        result.append(record.toObject().value("type_name").toString());
+    return result;
+}
+
+QStringList rowTitles(const HomePageState &state)
+{
+    QStringList titles;
+    for (const auto &row : state.rows())
+        titles.append(row.first);
+    return titles;
+}
+
+// The value of `key` in every logged videolist request since the log was cleared.
+QStringList sentValues(const CatalogueServer &server, const QString &key)
+{
+    QStringList values;
+    for (const QString &request : server.requestLog()) {
+        const QUrlQuery query(request.mid(request.indexOf('?') + 1));
+        if (query.queryItemValue("ac") == "videolist")
+            values.append(query.hasQueryItem(key) ? query.queryItemValue(key, QUrl::FullyDecoded) : "-");
+    }
+    return values;
+}
+
+bool waitUntilReady(HomePageState &state, int timeoutMs = 5000)
+{
+    return QTest::qWaitFor([&] { return !state.isLoading(); }, timeoutMs);
+}
+
+int indexOfSection(const HomePageState &state, const QString &name)
+{
+    return int(names(state.sectionRecords()).indexOf(name));
+}
+
+} // namespace
+
+class TestHomePageState : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsConnecting()
+    {
+        HomePageState state;
+        QVERIFY(state.isLoading());
+        QVERIFY(!state.hasError());
+        QCOMPARE(names(state.sectionRecords()), QStringList{"首页"});
+        QCOMPARE(state.selectedOrder(), QString("time"));
+        QCOMPARE(state.siteConfigData().value("name").toString(), QString("Solvanto"));
+        QCOMPARE(state.siteConfigData().value("version").toString(), QString("1.0.0"));
+    }
+
+    void fullLoadOfTheHomeSection()
+    {
+        CatalogueFixture catalogue;
+        LogCapture log;
+        HomePageState state;
+        QSignalSpy succeeded(&state, &HomePageState::initSucceeded);
+        QSignalSpy rowsChanged(&state, &HomePageState::homeRowsChanged);
+        state.initData();
+        QVERIFY(state.isLoading());
+        QTRY_COMPARE(succeeded.count(), 1);
+        QVERIFY(!state.isLoading());
+        QVERIFY(!state.hasError());
+
+        QCOMPARE(names(state.sectionRecords()),
+                 QStringList({"首页", "电影", "电视剧", "综艺", "动漫", "纪录片", "搜索", "历史", "关于"}));
+        QStringList icons;
+        QList<int> ids;
+        for (const QJsonValue &section : state.sectionRecords()) {
+            icons.append(section.toObject().value("icon").toString());
+            ids.append(section.toObject().value("type_id").toInt());
+        }
+        QCOMPARE(icons, QStringList({"home", "movie", "tv", "airplane_ticket", "palette", "movie", "search",
+                                     "history", "info_outline"}));
+        QCOMPARE(ids, QList<int>({0, 1, 2, 3, 4, 5, -2, -3, -1}));
+        QCOMPARE(state.categories().size(), 20); // sub-categories are kept too
+
+        // Hero, hot row, then one request per top-level category, one after another.
+        QCOMPARE(sentValues(*catalogue.server, "level"), QStringList({"9", "-", "-", "-", "-", "-", "-"}));
+        QCOMPARE(sentValues(*catalogue.server, "num"), QStringList({"1", "12", "12", "12", "12", "12", "12"}));
+        QCOMPARE(sentValues(*catalogue.server, "t"), QStringList({"-", "-", "1", "2", "3", "4", "5"}));
+        QCOMPARE(rowTitles(state),
+                 QStringList({"正在热播", "最新电影", "最新电视剧", "最新综艺", "最新动漫", "最新纪录片"}));
+        QCOMPARE(state.rows().first().second.size(), 12);
+        QVERIFY(state.hasHero());
+        // The rows reach the screen together, once.
+        QCOMPARE(rowsChanged.count(), 1);
+
+        QCOMPARE(log.lines().mid(0, 3),
+                 QStringList({"Home Page: Initializing data...", "Requesting API: config", "Requesting API: list"}));
+        QCOMPARE(state.siteConfigData().value("name").toString(), QString("Solvanto 演示站"));
+        QCOMPARE(state.filterOptionData().value("area").toArray().size(), 6);
+    }
+
+    void topLevelCategoriesAndIcons()
+    {
+        CatalogueFixture catalogue;
+        catalogue.server->setOverride("list", 200, R"({"class":[
+            {"type_id":1,"type_pid":0,"type_name":"综艺动剧"},
+            {"type_id":2,"type_pid":"0","type_name":"动画剧场"},
+            {"type_id":3,"type_pid":"","type_name":"连续剧"},
+            {"type_id":4,"type_name":"电影"},
+            {"type_id":5,"type_pid":null},
+            {"type_id":6,"type_pid":5,"type_name":"子类"}]})");
+        HomePageState state;
+        QSignalSpy succeeded(&state, &HomePageState::initSucceeded);
+        state.initData();
+        QTRY_COMPARE(succeeded.count(), 1);
+        QCOMPARE(names(state.sectionRecords()),
+                 QStringList({"首页", "综艺动剧", "动画剧场", "连续剧", "电影", "", "搜索", "历史", "关于"}));
+        QStringList icons;
+        for (int i = 1; i <= 5; ++i)
+            icons.append(state.sectionRecords().at(i).toObject().value("icon").toString());
+        QCOMPARE(icons, QStringList({"airplane_ticket", "palette", "tv", "movie", "movie"}));
+        QCOMPARE(state.categories().size(), 6);
+    }
+
+    // Two top-level categories of one name share a row: the later titles, the earlier place.
+    void sameNamedCategoriesShareARow()
+    {
+        CatalogueFixture catalogue;
+        catalogue.server->setOverride("list", 200, R"({"class":[
+            {"type_id":1,"type_pid":0,"type_name":"电影"},
+            {"type_id":2,"type_pid":0,"type_name":"电视剧"},
+            {"type_id":3,"type_pid":0,"type_name":"电影"}]})");
+        HomePageState state;
+        QSignalSpy succeeded(&state, &HomePageState::initSucceeded);
+        state.initData();
+        QTRY_COMPARE(succeeded.count(), 1);
+        QCOMPARE(rowTitles(state), QStringList({"正在热播", "最新电影", "最新电视剧"}));
+        const QJsonObject first = state.rows().at(1).second.first().toObject();
+        QVERIFY(first.value("type_name").toString() != "电影"); // titles of category 3's sub-tree, not 1's
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("logLine");
+        QTest::newRow("empty class") << "empty" << "Home Page Init Error: Exception: API Data Empty";
+        QTest::newRow("refused") << "refuse" << "Home Page Init Error: Exception: API Data Empty";
+        QTest::newRow("silent") << "silent" << "Home Page: API Connection Timeout (20s)";
+        QTest::newRow("categories not objects") << "wrongTypes" << "Home Page Init Error: Exception: API Data Empty";
+    }
+
+    void failures()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, logLine);
+        CatalogueFixture catalogue;
+        if (fault == "empty")
+            catalogue.server->setOverride("list", 200, R"({"class":[]})");
+        else if (fault == "refuse")
+            catalogue.server->setMode(CatalogueServer::Mode::Refuse);
+        else if (fault == "silent")
+            catalogue.server->setMode(CatalogueServer::Mode::Silent);
+        else
+            catalogue.server->setOverride("list", 200, CatalogueServer::wrongTypeListBody());
+        LogCapture log;
+        HomePageState state;
+        state.setConnectTimeoutMs(fault == "silent" ? 300 : 20000);
+        QSignalSpy succeeded(&state, &HomePageState::initSucceeded);
+        state.initData();
+        QTRY_VERIFY(state.hasError());
+        QVERIFY(!state.isLoading());
+        QVERIFY2(log.contains(logLine), qPrintable(log.lines().join('\n')));
+        QCOMPARE(names(state.sectionRecords()), QStringList{"首页"});
+        QTest::qWait(100);
+        QCOMPARE(succeeded.count(), 0);
+        QCOMPARE(catalogue.server->requestCount("videolist"), 0);
+    }
+
+    // An attempt that outlived its timer can still succeed, and a retry starts over.
+    void lateAnswerAndRetry()
+    {
+        CatalogueFixture catalogue;
+        catalogue.server->setDelay("list", 600);
+        LogCapture log;
+        HomePageState state;
+        state.setConnectTimeoutMs(200);
+        QSignalSpy succeeded(&state, &HomePageState::initSucceeded);
+        state.initData();
+        QTRY_VERIFY(state.hasError());
+        QVERIFY(log.contains("Home Page: API Connection Timeout (20s)"));
+        QTRY_COMPARE(succeeded.count(), 1);
+        QVERIFY(!state.hasError());
+        QVERIFY(!state.isLoading());
+        QVERIFY(!state.rows().isEmpty());
+
+        catalogue.server->clearFaults();
+        state.setConnectTimeoutMs(20000);
+        state.initData();
+        QVERIFY(state.isLoading());
+        QCOMPARE(names(state.sectionRecords()), QStringList{"首页"});
+        QTRY_COMPARE(succeeded.count(), 2);
+    }
+
+    void configValues_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("areas");
+        QTest::addColumn<QJsonValue>("version");
+
+        const QStringList builtIn{"大陆", "香港", "台湾", "美国", "韩国", "日本", "泰国", "英国", "法国", "德国"};
+        QTest::newRow("text") << QByteArray(R"({"data":{"area":"大陆,香港","app_version":1.2}})")
+                              << QStringList{"大陆", "香港"} << QJsonValue(1.2);
+        QTest::newRow("pieces kept as sent") << QByteArray(R"({"data":{"area":"A, B,,C"}})")
+                                             << QStringList{"A", " B", "", "C"} << QJsonValue("1.0.0");
+        QTest::newRow("array") << QByteArray(R"({"data":{"area":["X","Y"],"app_version":"3.0"}})")
+                               << QStringList{"X", "Y"} << QJsonValue("3.0");
+        QTest::newRow("empty text") << QByteArray(R"({"data":{"area":""}})") << builtIn << QJsonValue("1.0.0");
+        QTest::newRow("empty array") << QByteArray(R"({"data":{"area":[]}})") << builtIn << QJsonValue("1.0.0");
+        QTest::newRow("number") << QByteArray(R"({"data":{"area":5,"app_version":null}})") << builtIn
+                                << QJsonValue("1.0.0");
+        QTest::newRow("no data") << QByteArray(R"({"code":1})") << builtIn << QJsonValue("1.0.0");
+        QTest::newRow("data not an object") << QByteArray(R"({"data":[1]})") << builtIn << QJsonValue("1.0.0");
+        QTest::newRow("not JSON") << QByteArray("<html>") << builtIn << QJsonValue("1.0.0");
+    }
+
+    void configValues()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, areas);
+        QFETCH(QJsonValue, version);
+        CatalogueFixture catalogue;
+        catalogue.server->setOverride("config", 200, body);
+        HomePageState state;
+        state.setClock([] { return QDateTime(QDate(2025, 6, 1), QTime(12, 0)); });
+        QSignalSpy succeeded(&state, &HomePageState::initSucceeded);
+        state.initData();
+        QTRY_COMPARE(succeeded.count(), 1);
+        QStringList got;
+        for (const QJsonValue &area : state.filterOptionData().value("area").toArray())
+            got.append(area.toString());
+        QCOMPARE(got, areas);
+        QCOMPARE(state.siteConfigData().value("version"), version);
+        QCOMPARE(state.filterOptionData().value("year").toArray().size(), 8);
+    }
+
+    void yearOptions_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("2025") << 2025
+                              << "今年=2025 去年=2024 2023=2023 2022=2022 90年代=199 80年代=198 70年代=197 更早=older";
+        QTest::newRow("2024") << 2024
+                              << "今年=2024 去年=2023 2023=2023 2022=2022 90年代=199 80年代=198 70年代=197 更早=older";
+    }
+
+    void yearOptions()
+    {
+        QFETCH(int, year);
+        QFETCH(QString, expected);
+        CatalogueFixture catalogue;
+        HomePageState state;
+        state.setClock([year] { return QDateTime(QDate(year, 12, 31), QTime(23, 59)); });
+        QSignalSpy succeeded(&state, &HomePageState::initSucceeded);
+        state.initData();
+        QTRY_COMPARE(succeeded.count(), 1);
+        QStringList got;
+        for (const QJsonValue &option : state.filterOptionData().value("year").toArray())
+            got.append(option["name"].toString() + "=" + option["value"].toString());
+        QCOMPARE(got.join(' '), expected);
+    }
+
+    void categorySectionsFiltersAndPages()
+    {
+        CatalogueFixture catalogue;
+        HomePageState state;
+        QSignalSpy succeeded(&state, &HomePageState::initSucceeded);
+        state.initData();
+        QTRY_COMPARE(succeeded.count(), 1);
+
+        catalogue.server->clearRequestLog();
+        state.selectSection(indexOfSection(state, "电影"));
+        QVERIFY(state.isLoading());
+        QVERIFY(state.videoRecords().isEmpty());
+        QVERIFY(waitUntilReady(state));
+        QCOMPARE(catalogue.queryKeys(), QStringList({"ac", "at", "t_rnd", "pg", "num", "pagesize", "t", "by"}));
+        QCOMPARE(sentValues(*catalogue.server, "t"), QStringList{"1"});
+        QCOMPARE(state.videoRecords().size(), 25);
+        QVERIFY(state.pageCount() > 1);
+        QCOMPARE(state.heroRecord(), state.videoRecords().first().toObject());
+        QCOMPARE(state.selectedSectionId(), 1);
+
+        // Filters: each starts again at page 1.
+        state.applyFilter("order", "hits");
+        state.applyFilter("year", "199");
+        state.applyFilter("subType", "6");
+        QVERIFY(waitUntilReady(state));
+        QCOMPARE(catalogue.query().queryItemValue("t"), QString("6"));
+        QCOMPARE(catalogue.query().queryItemValue("year"), QString("1990-1999"));
+        QCOMPARE(catalogue.query().queryItemValue("by"), QString("hits"));
+        state.applyFilter("subType", "");
+        QVERIFY(waitUntilReady(state));
+        QCOMPARE(catalogue.query().queryItemValue("t"), QString("1"));
+        state.applyFilter("year", "");
+        QVERIFY(waitUntilReady(state));
+
+        // Page 2 keeps page 1 on screen until it arrives.
+        catalogue.server->setDelay("videolist", 300);
+        const QJsonArray pageOne = state.videoRecords();
+        state.nextPage();
+        QCOMPARE(state.currentPage(), 2);
+        QVERIFY(state.isLoading());
+        QCOMPARE(state.videoRecords(), pageOne);
+        QVERIFY(waitUntilReady(state));
+        QVERIFY(state.videoRecords() != pageOne);
+        QCOMPARE(catalogue.query().queryItemValue("pg"), QString("2"));
+
+        // Another category keeps the order, clears the other filters.
+        catalogue.server->setDelay("videolist", 0);
+        state.applyFilter("area", "美国");
+        QVERIFY(waitUntilReady(state));
+        state.selectSection(indexOfSection(state, "电视剧"));
+        QCOMPARE(state.currentPage(), 1);
+        QCOMPARE(state.selectedArea(), QString());
+        QCOMPARE(state.selectedYear(), QString());
+        QVERIFY(state.selectedSubType().isNull());
+        QCOMPARE(state.selectedOrder(), QString("hits"));
+        QVERIFY(waitUntilReady(state));
+        QCOMPARE(catalogue.queryKeys(), QStringList({"ac", "at", "t_rnd", "pg", "num", "pagesize", "t", "by"}));
+        QCOMPARE(catalogue.query().queryItemValue("by"), QString("hits"));
+
+        // The section already selected: nothing happens.
+        const int requests = catalogue.server->requestLog().size();
+        state.selectSection(state.selectedIndex());
+        state.previousPage(); // on page 1
+        QTest::qWait(50);
+        QCOMPARE(catalogue.server->requestLog().size(), requests);
+    }
+
+    void lastPageAndAbout()
+    {
+        CatalogueFixture catalogue;
+        HomePageState state;
+        QSignalSpy succeeded(&state, &HomePageState::initSucceeded);
+        state.initData();
+        QTRY_COMPARE(succeeded.count(), 1);
+        state.selectSection(indexOfSection(state, "纪录片"));
+        QVERIFY(waitUntilReady(state));
+        while (state.currentPage() < state.pageCount()) {
+            state.nextPage();
+            QVERIFY(waitUntilReady(state));
+        }
+        const int requests = catalogue.server->requestLog().size();
+        state.nextPage();
+        QCOMPARE(catalogue.server->requestLog().size(), requests);
+
+        state.selectSection(indexOfSection(state, "关于"));
+        QCOMPARE(state.selectedSectionId(), -1);
+        QVERIFY(!state.isLoading());
+        QTest::qWait(50);
+        QCOMPARE(catalogue.server->requestLog().size(), requests);
+    }
+
+    // Quick changes: the last one asked for is what stays, and loading ends with it.
+    void lastRequestWins()
+    {
+        CatalogueFixture catalogue;
+        HomePageState state;
+        QSignalSpy succeeded(&state, &HomePageState::initSucceeded);
+        state.initData();
+        QTRY_COMPARE(succeeded.count(), 1);
+        catalogue.server->setDelay("videolist", 500);
+        state.selectSection(indexOfSection(state, "电影"));
+        QTest::qWait(100);
+        catalogue.server->setDelay("videolist", 50);
+        state.selectSection(indexOfSection(state, "综艺"));
+        QTRY_VERIFY(!state.isLoading());
+        QTest::qWait(600); // the slow, older answer arrives now and is dropped
+        QVERIFY(!state.isLoading());
+        for (const QJsonValue &title : state.videoRecords())
+            QVERIFY(QStringList({"综艺", "大陆综艺", "日韩综艺"}).contains(title["type_name"].toString()));
+    }
+
+    void pageCountReading_data()
+    {
+        QTest::addColumn<QByteArray>("pagecount");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("number") << QByteArray("7") << 7;
+        QTest::newRow("text") << QByteArray("\"7\"") << 7;
+        QTest::newRow("missing") << QByteArray() << 1;
+        QTest::newRow("null") << QByteArray("null") << 1;
+        QTest::newRow("not a number") << QByteArray("\"abc\"") << 1;
+        QTest::newRow("zero") << QByteArray("0") << 0;
+    }
+
+    void pageCountReading()
+    {
+        QFETCH(QByteArray, pagecount);
+        QFETCH(int, expected);
+        CatalogueFixture catalogue;
+        HomePageState state;
+        QSignalSpy succeeded(&state, &HomePageState::initSucceeded);
+        state.initData();
+        QTRY_COMPARE(succeeded.count(), 1);
+        QByteArray body = R"({"list":[{"vod_id":1,"vod_name":"x"}])";
+        if (!pagecount.isEmpty())
+            body += ",\"pagecount\":" + pagecount;
+        body += "}";
+        catalogue.server->setOverride("videolist", 200, body);
+        state.selectSection(1);
+        QVERIFY(waitUntilReady(state));
+        QCOMPARE(state.pageCount(), expected);
+    }
+
+    // Nothing a server sends breaks the home screen.
+    void wrongTypesInContent()
+    {
+        CatalogueFixture catalogue;
+        LogCapture log;
+        HomePageState state;
+        QSignalSpy succeeded(&state, &HomePageState::initSucceeded);
+        catalogue.server->setOverride("videolist", 200, R"({"list":{"a":1},"pagecount":"x"})");
+        state.initData();
+        QTRY_COMPARE(succeeded.count(), 1);
+        QVERIFY(log.contains("Home Page Fetch Content Error: "));
+        QVERIFY(state.rows().isEmpty());
+        QVERIFY(!state.isLoading());
+
+        catalogue.server->setOverride("videolist", 200, R"({"list":[5,"x",null],"pagecount":2})");
+        state.selectSection(1);
+        QVERIFY(waitUntilReady(state));
+        QCOMPARE(state.videoRecords().size(), 3);
+        QVERIFY(!state.hasHero());
+        QCOMPARE(state.videoList().size(), 3);
+    }
+
+    void filterRows()
+    {
+        CatalogueFixture catalogue;
+        HomePageState state;
+        state.setClock([] { return QDateTime(QDate(2025, 1, 1), QTime(0, 0)); });
+        QSignalSpy succeeded(&state, &HomePageState::initSucceeded);
+        state.initData();
+        QTRY_COMPARE(succeeded.count(), 1);
+        state.selectSection(indexOfSection(state, "综艺"));
+        state.applyFilter("area", "日本");
+
+        const QVariantList rows = state.filterRows();
+        QStringList titles;
+        for (const QVariant &row : rows)
+            titles.append(row.toMap().value("title").toString());
+        QCOMPARE(titles, QStringList({"类型", "年份", "地区", "排序"}));
+
+        const auto labels = [](const QVariant &row, bool selectedOnly) {
+            QStringList result;
+            for (const QVariant &item : row.toMap().value("items").toList())
+                if (!selectedOnly || item.toMap().value("selected").toBool())
+                    result.append(item.toMap().value("label").toString());
+            return result;
+        };
+        QCOMPARE(labels(rows[0], false), QStringList({"全部", "大陆综艺", "日韩综艺"}));
+        QCOMPARE(labels(rows[0], true), QStringList{"全部"});
+        QCOMPARE(labels(rows[1], false).first(), QString("全部"));
+        QCOMPARE(labels(rows[1], false).at(1), QString("今年"));
+        QCOMPARE(labels(rows[2], true), QStringList{"日本"});
+        QCOMPARE(labels(rows[3], true), QStringList{"按时间"});
+        QCOMPARE(rows[0].toMap().value("items").toList().at(1).toMap().value("value").toString(), QString("20"));
+
+        // A section without sub-categories has no "类型" row.
+        catalogue.server->setOverride("list", 200, R"({"class":[{"type_id":1,"type_pid":0,"type_name":"电影"}]})");
+        state.initData();
+        QTRY_COMPARE(succeeded.count(), 2);
+        state.selectSection(1);
+        QCOMPARE(state.filterRows().first().toMap().value("title").toString(), QString("年份"));
+    }
+
+    void toDetailUsesTheTextForm()
+    {
+        HomePageState state;
+        QSignalSpy opened(&state, &HomePageState::detailRequested);
+        state.toDetail(123);
+        state.toDetail(123.0);
+        state.toDetail("abc");
+        state.toDetail(QVariant::fromValue(nullptr));
+        state.toDetail(QVariant());
+        QCOMPARE(opened.count(), 3);
+        QCOMPARE(opened.at(0).first().toString(), QString("123"));
+        QCOMPARE(opened.at(1).first().toString(), QString("123"));
+        QCOMPARE(opened.at(2).first().toString(), QString("abc"));
+    }
+};
+
+QTEST_MAIN(TestHomePageState)
+#include "tst_home_page_state.moc"
