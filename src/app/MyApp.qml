@@ -23,6 +23,7 @@ ApplicationWindow {
 
     Navigation {
         id: navigation
+        objectName: "navigation"
         anchors.fill: parent
         initialScreen: Qt.resolvedUrl("../pages/home_page/HomePage.qml")
     }

@@ -51,18 +51,20 @@ QStringList split(const QString &text, const QString &separator)
 
 QVector<Episode> episodes(const QString &group)
 {
+    // Walks the text once with views; only each episode's name and URL are copied.
     QVector<Episode> result;
-    const QStringList pieces = split(group, QStringLiteral("#"));
-    result.reserve(pieces.size());
-    for (const QString &piece : pieces) {
-        const qsizetype dollar = piece.indexOf(QLatin1Char('$'));
+    result.reserve(group.count(QLatin1Char('#')) + 1);
+    for (const QStringView piece : QStringView(group).tokenize(u'#', Qt::KeepEmptyParts)) {
+        const qsizetype dollar = piece.indexOf(u'$');
         if (dollar < 0) {
-            result.append({piece, piece});
+            const QString whole = piece.toString();
+            result.append({whole, whole});
             continue;
         }
-        const qsizetype nextDollar = piece.indexOf(QLatin1Char('$'), dollar + 1);
-        result.append({piece.left(dollar),
-                       piece.mid(dollar + 1, nextDollar < 0 ? -1 : nextDollar - dollar - 1)});
+        const QStringView rest = piece.sliced(dollar + 1);
+        const qsizetype nextDollar = rest.indexOf(u'$');
+        result.append({piece.first(dollar).toString(),
+                       (nextDollar < 0 ? rest : rest.first(nextDollar)).toString()});
     }
     return result;
 }

@@ -5,6 +5,7 @@ import Solvanto
 // (sidebar, hero, rows, grid) is built on the same state.
 Item {
     id: page
+    objectName: "homePage"
 
     readonly property alias state: homeState
 
