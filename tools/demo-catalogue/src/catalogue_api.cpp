@@ -13,6 +13,8 @@ QByteArray toJson(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
+// Values are read fully percent-decoded; a '+' stays a '+' (Qt clients send
+// a space as %20, and a literal '+' unencoded).
 std::optional<int> intParam(const QUrlQuery &query, const QString &key)
 {
     bool ok = false;

@@ -85,14 +85,15 @@ struct CatalogueServer::Private {
     HttpResponse apiResponse(const HttpRequest &request) const;
     HttpResponse fileRequest(const HttpRequest &request) const;
     void preparePoster(const QByteArray &path) const;
+    void answer(HttpConnection *connection, const HttpRequest &request) const;
 };
 
 HttpResponse CatalogueServer::Private::apiResponse(const HttpRequest &request) const
 {
-    const QString query = QString::fromUtf8(request.query());
     if (const Override *o = forAction(overrides, actionOf(request.query())))
         return HttpResponse{o->status, o->contentType, o->body, {}};
-    return HttpResponse::json(answerApiQuery(catalogue, QUrlQuery(query), serverUrl()));
+    return HttpResponse::json(
+        answerApiQuery(catalogue, QUrlQuery(QString::fromUtf8(request.query())), serverUrl()));
 }
 
 void CatalogueServer::Private::preparePoster(const QByteArray &path) const
@@ -122,6 +123,28 @@ HttpResponse CatalogueServer::Private::fileRequest(const HttpRequest &request) c
     return HttpResponse::text(404, "not found");
 }
 
+void CatalogueServer::Private::answer(HttpConnection *connection, const HttpRequest &request) const
+{
+    if (mode == Mode::Silent)
+        return;
+    if (request.method != "GET") {
+        HttpResponse refused = HttpResponse::text(405, "only GET");
+        refused.headers.append(qMakePair(QByteArray("Allow"), QByteArray("GET")));
+        connection->respond(refused);
+        return;
+    }
+    if (request.path() != kApiPath) {
+        connection->respond(fileRequest(request));
+        return;
+    }
+    const HttpResponse response = apiResponse(request);
+    const int *delay = forAction(delays, actionOf(request.query()));
+    if (delay && *delay > 0)
+        QTimer::singleShot(*delay, connection, [connection, response] { connection->respond(response); });
+    else
+        connection->respond(response);
+}
+
 CatalogueServer::CatalogueServer(const QString &dataDir, QObject *parent)
     : QObject(parent), d(std::make_unique<Private>())
 {
@@ -135,28 +158,9 @@ CatalogueServer::CatalogueServer(const QString &dataDir, QObject *parent)
             connect(connection, &HttpConnection::requestReady, this,
                     [this, connection](const HttpRequest &request) {
                 const QString pathAndQuery = QString::fromUtf8(request.target);
-                const QString action = actionOf(request.query());
                 d->log << pathAndQuery;
                 emit requestReceived(pathAndQuery);
-
-                if (d->mode == Mode::Silent)
-                    return;
-                if (request.method != "GET") {
-                    HttpResponse refused = HttpResponse::text(405, "only GET");
-                    refused.headers.append({"Allow", "GET"});
-                    connection->respond(refused);
-                    return;
-                }
-                if (request.path() != kApiPath) {
-                    connection->respond(d->fileRequest(request));
-                    return;
-                }
-                const HttpResponse response = d->apiResponse(request);
-                const int *delay = forAction(d->delays, action);
-                if (delay && *delay > 0)
-                    QTimer::singleShot(*delay, connection, [connection, response] { connection->respond(response); });
-                else
-                    connection->respond(response);
+                d->answer(connection, request);
             });
         }
     });

@@ -90,11 +90,11 @@ ByteRange parseByteRange(const QByteArray &header, qint64 size, qint64 *first, q
 {
     if (!header.startsWith("bytes=") || header.contains(','))
         return ByteRange::Ignored;
-    const QByteArray spec = header.mid(6).trimmed();
-    const qsizetype dash = spec.indexOf('-');
+    const QByteArray value = header.mid(6).trimmed();
+    const qsizetype dash = value.indexOf('-');
     if (dash < 0)
         return ByteRange::Ignored;
-    const QByteArray from = spec.left(dash), to = spec.mid(dash + 1);
+    const QByteArray from = value.left(dash), to = value.mid(dash + 1);
     bool okFrom = false, okTo = false;
     const qint64 a = from.toLongLong(&okFrom), b = to.toLongLong(&okTo);
 
