@@ -1,0 +1,91 @@
+#include "detail_page_state.h"
+
+#include "common/api.h"
+#include "common/debug_log.h"
+
+DetailPageState::DetailPageState(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void DetailPageState::setTitleId(const QString &titleId)
+{
+    if (m_titleId == titleId)
+        return;
+    m_titleId = titleId;
+    emit titleIdChanged();
+}
+
+QVariantList DetailPageState::sources() const
+{
+    QVariantList list;
+    for (int i = 0; i < m_sources.size(); ++i)
+        list.append(QVariantMap{{QStringLiteral("label"), PlaySources::detailLabel(i)},
+                                {QStringLiteral("name"), m_sources[i].name}});
+    return list;
+}
+
+QVariantList DetailPageState::episodes() const
+{
+    if (m_sourceIndex < 0 || m_sourceIndex >= m_sources.size())
+        return {};
+    return PlaySources::toVariant(m_sources[m_sourceIndex].episodes);
+}
+
+void DetailPageState::setLoading(bool loading)
+{
+    if (m_isLoading == loading)
+        return;
+    m_isLoading = loading;
+    emit isLoadingChanged();
+}
+
+void DetailPageState::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    fetchDetail();
+}
+
+void DetailPageState::fetchDetail()
+{
+    setLoading(true);
+    // The state is the context: an answer after the screen closed is dropped.
+    Api::getDetail(m_titleId, this, [this](const QJsonObject &record, const QString &typeError) {
+        if (!typeError.isEmpty()) {
+            debugLog(QStringLiteral("Fetch Detail Error: ") + typeError);
+        } else if (!record.isEmpty()) {
+            m_videoDetail = record;
+            m_hasDetail = true;
+            QVector<PlaySources::Source> parsed;
+            if (PlaySources::parseDetail(record, &parsed))
+                m_sources = std::move(parsed);
+            else
+                debugLog(QStringLiteral("Fetch Detail Error: TypeError: the play sources are not texts"));
+            emit videoDetailChanged();
+            emit sourcesChanged();
+            emit episodesChanged();
+        }
+        setLoading(false);
+    });
+}
+
+void DetailPageState::selectSource(int index)
+{
+    if (index < 0 || index >= m_sources.size() || index == m_sourceIndex)
+        return;
+    m_sourceIndex = index;
+    emit sourceIndexChanged();
+    emit episodesChanged();
+}
+
+void DetailPageState::play()
+{
+    emit playRequested(m_titleId, m_sourceIndex, 0);
+}
+
+void DetailPageState::playEpisode(int episodeIndex)
+{
+    emit playRequested(m_titleId, m_sourceIndex, episodeIndex);
+}

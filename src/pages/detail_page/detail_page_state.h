@@ -1,0 +1,70 @@
+#pragma once
+
+#include "common/play_sources.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+// One title: its record, fetched once when the screen opens, its play sources
+// and the selected source whose episodes the grid shows.
+class DetailPageState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(QString titleId READ titleId WRITE setTitleId NOTIFY titleIdChanged)
+    Q_PROPERTY(QVariantMap videoDetail READ videoDetail NOTIFY videoDetailChanged)
+    Q_PROPERTY(bool hasDetail READ hasDetail NOTIFY videoDetailChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    // [{label, name}] in order; labels by position.
+    Q_PROPERTY(QVariantList sources READ sources NOTIFY sourcesChanged)
+    Q_PROPERTY(int sourceIndex READ sourceIndex NOTIFY sourceIndexChanged)
+    // The selected source's episodes: [{name, url}].
+    Q_PROPERTY(QVariantList episodes READ episodes NOTIFY episodesChanged)
+
+public:
+    explicit DetailPageState(QObject *parent = nullptr);
+
+    QString titleId() const { return m_titleId; }
+    void setTitleId(const QString &titleId);
+    QVariantMap videoDetail() const { return m_videoDetail.toVariantMap(); }
+    bool hasDetail() const { return m_hasDetail; }
+    bool isLoading() const { return m_isLoading; }
+    QVariantList sources() const;
+    int sourceIndex() const { return m_sourceIndex; }
+    QVariantList episodes() const;
+
+    const QVector<PlaySources::Source> &sourceList() const { return m_sources; }
+    const QJsonObject &record() const { return m_videoDetail; }
+
+    // Fetches the record; runs once per screen.
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void selectSource(int index);
+    // The play button: the selected source, first episode (also without sources).
+    Q_INVOKABLE void play();
+    Q_INVOKABLE void playEpisode(int episodeIndex);
+
+signals:
+    void titleIdChanged();
+    void videoDetailChanged();
+    void isLoadingChanged();
+    void sourcesChanged();
+    void sourceIndexChanged();
+    void episodesChanged();
+    // The player is to open at this title, source and episode.
+    void playRequested(const QString &titleId, int sourceIndex, int episodeIndex);
+
+private:
+    void fetchDetail();
+    void setLoading(bool loading);
+
+    QString m_titleId;
+    QJsonObject m_videoDetail;
+    bool m_hasDetail = false;
+    bool m_isLoading = true;
+    bool m_started = false;
+    QVector<PlaySources::Source> m_sources;
+    int m_sourceIndex = 0;
+};

@@ -1,0 +1,334 @@
+#include "video_page_state.h"
+
+#include "common/api.h"
+#include "common/debug_log.h"
+#include "common/watch_history.h"
+#include "video_player.h"
+#include "wake_lock.h"
+
+#include <QDateTime>
+#include <QUrl>
+#include <cmath>
+
+namespace {
+constexpr int kHideDelayMs = 3000;
+}
+
+VideoPageState::VideoPageState(QObject *parent)
+    : QObject(parent)
+    , m_wakeLock(new WakeLock(this))
+{
+    m_hideTimer.setSingleShot(true);
+    m_hideTimer.setInterval(kHideDelayMs);
+    connect(&m_hideTimer, &QTimer::timeout, this, [this] { setShowControls(false); });
+}
+
+VideoPageState::~VideoPageState()
+{
+    disposePlayer();
+}
+
+void VideoPageState::setTitleId(const QString &titleId)
+{
+    if (m_titleId == titleId)
+        return;
+    m_titleId = titleId;
+    emit titleIdChanged();
+}
+
+QVariantList VideoPageState::sources() const
+{
+    QVariantList list;
+    for (int i = 0; i < m_sources.size(); ++i)
+        list.append(QVariantMap{{QStringLiteral("label"), PlaySources::playerLabel(i)},
+                                {QStringLiteral("name"), m_sources[i].name}});
+    return list;
+}
+
+bool VideoPageState::wakeLockActive() const
+{
+    return m_wakeLockWanted;
+}
+
+void VideoPageState::setLoading(bool loading)
+{
+    if (m_isLoading == loading)
+        return;
+    m_isLoading = loading;
+    emit isLoadingChanged();
+}
+
+void VideoPageState::setShowControls(bool show)
+{
+    if (m_showControls == show)
+        return;
+    m_showControls = show;
+    emit showControlsChanged();
+}
+
+void VideoPageState::setFullScreen(bool fullScreen)
+{
+    if (m_isFullScreen == fullScreen)
+        return;
+    m_isFullScreen = fullScreen;
+    emit isFullScreenChanged();
+}
+
+// ---- start and the record -------------------------------------------------
+
+void VideoPageState::start(int sourceIndex, int episodeIndex)
+{
+    m_sourceIndex = qMax(0, sourceIndex);
+    m_episodeIndex = qMax(0, episodeIndex);
+    emit sourceIndexChanged();
+    emit episodeIndexChanged();
+    fetchDetail();
+    fetchAnnouncement();
+    resetHideTimer();
+}
+
+void VideoPageState::fetchDetail()
+{
+    setLoading(true);
+    Api::getDetail(m_titleId, this, [this](const QJsonObject &record, const QString &typeError) {
+        // A malformed answer stops here: the loading view stays and the user can leave.
+        if (!typeError.isEmpty()) {
+            debugLog(QStringLiteral("Fetch Detail Error: ") + typeError);
+            return;
+        }
+        if (!record.isEmpty()) {
+            m_videoDetail = record;
+            emit videoDetailChanged();
+            QVector<PlaySources::UnsplitSource> parsed;
+            if (!PlaySources::parseUnsplit(record, &parsed)) {
+                debugLog(QStringLiteral("Fetch Detail Error: TypeError: the play sources are not texts"));
+                return;
+            }
+            m_sources = std::move(parsed);
+            emit sourcesChanged();
+            if (!m_sources.isEmpty()) {
+                if (m_sourceIndex >= m_sources.size())
+                    m_sourceIndex = 0;
+                switchSource(m_sourceIndex, m_episodeIndex);
+            }
+        }
+        setLoading(false);
+    });
+}
+
+void VideoPageState::fetchAnnouncement()
+{
+    Api::getConfig(this, [this](const QJsonObject &envelope) {
+        const QJsonValue data = envelope.value(QStringLiteral("data"));
+        if (data.isUndefined() || data.isNull())
+            return;
+        if (!data.isObject()) {
+            debugLog(QStringLiteral("Fetch Announcement Error: TypeError: data is not an object"));
+            return;
+        }
+        const QJsonValue notice = data.toObject().value(QStringLiteral("app_notice"));
+        if (!notice.isUndefined() && !notice.isNull() && !notice.isString()) {
+            debugLog(QStringLiteral("Fetch Announcement Error: TypeError: app_notice is not a text"));
+            return;
+        }
+        const QString text = notice.toString();
+        if (m_appNotice != text) {
+            m_appNotice = text;
+            emit appNoticeChanged();
+        }
+    });
+}
+
+// ---- sources and episodes ---------------------------------------------------
+
+void VideoPageState::switchSource(int sourceIndex, int episodeIndex)
+{
+    if (sourceIndex < 0 || sourceIndex >= m_sources.size())
+        return;
+    m_sourceIndex = sourceIndex;
+    m_episodes = PlaySources::episodes(m_sources[sourceIndex].urls);
+    emit sourceIndexChanged();
+    emit episodesChanged();
+    if (m_episodes.isEmpty())
+        return;
+    int episode = episodeIndex >= 0 ? episodeIndex : 0;
+    if (episode >= m_episodes.size())
+        episode = 0;
+    playEpisode(episode);
+}
+
+void VideoPageState::playEpisode(int episodeIndex)
+{
+    if (episodeIndex < 0 || episodeIndex >= m_episodes.size())
+        return;
+    disposePlayer();
+    m_wakeLock->acquire(QStringLiteral("Playing a video"));
+    m_wakeLockWanted = true;
+    emit wakeLockActiveChanged();
+
+    m_episodeIndex = episodeIndex;
+    emit episodeIndexChanged();
+    const QString url = m_episodes[episodeIndex].url;
+    m_useVideoPlayer = playsInVideoPlayer(url);
+    if (m_useVideoPlayer)
+        initVideoPlayer(url);
+    else
+        initWebView(url);
+    emit engineChanged();
+    resetHideTimer();
+}
+
+bool VideoPageState::playsInVideoPlayer(const QString &url)
+{
+    return url.contains(QLatin1String(".m3u8")) || url.contains(QLatin1String(".mp4"));
+}
+
+bool VideoPageState::isWebUrl(const QString &url)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    const QString scheme = parsed.scheme();
+    return parsed.isValid() && !parsed.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+// ---- engines ----------------------------------------------------------------
+
+void VideoPageState::disposePlayer()
+{
+    if (m_wakeLockWanted) {
+        m_wakeLock->release();
+        m_wakeLockWanted = false;
+        emit wakeLockActiveChanged();
+    }
+    m_hideTimer.stop();
+    const bool hadEngine = m_player || !m_webUrl.isEmpty();
+    if (m_player) {
+        VideoPlayer *player = m_player;
+        m_player = nullptr;
+        player->disconnect(this);
+        player->dispose();
+        player->deleteLater();
+    }
+    m_webUrl.clear();
+    m_progressKey.clear();
+    if (m_playerReady) {
+        m_playerReady = false;
+        emit playerReadyChanged();
+    }
+    if (hadEngine)
+        emit engineChanged();
+}
+
+void VideoPageState::initVideoPlayer(const QString &url)
+{
+    // A text that does not even parse as a URL gets no player: the spinner stays.
+    if (!QUrl(url, QUrl::StrictMode).isValid())
+        return;
+    auto *player = new VideoPlayer(this);
+    m_player = player;
+    // The player is the context: once it is replaced or released, its late
+    // initialisation is dropped and touches nothing.
+    player->open(url, player, [this, player](const QString &error) {
+        if (m_player != player || !error.isEmpty())
+            return;
+        m_progressKey = WatchHistory::progressKey(m_titleId, m_sourceIndex, m_episodeIndex);
+        const qint64 resumeAt = WatchHistory::resumePosition(m_progressKey);
+        if (resumeAt > 0)
+            player->seek(double(resumeAt));
+        player->play();
+        connect(player, &VideoPlayer::changed, this, &VideoPageState::onPlayerChanged);
+        m_playerReady = true;
+        emit playerReadyChanged();
+        resetHideTimer();
+    });
+}
+
+void VideoPageState::initWebView(const QString &url)
+{
+    if (isWebUrl(url))
+        m_webUrl = url;
+}
+
+void VideoPageState::onPlayerChanged()
+{
+    if (!m_player)
+        return;
+    const qint64 seconds = qint64(std::floor(m_player->position()));
+    if (seconds <= 5)
+        return;
+    WatchHistory::storeProgress(m_progressKey, seconds);
+    saveToHistory();
+}
+
+void VideoPageState::saveToHistory()
+{
+    WatchHistory::Snapshot snapshot;
+    snapshot.record = m_videoDetail;
+    snapshot.titleId = m_titleId;
+    snapshot.sourceIndex = m_sourceIndex;
+    snapshot.episodeIndex = m_episodeIndex;
+    snapshot.episodeName = m_episodeIndex < m_episodes.size() ? m_episodes[m_episodeIndex].name : QString();
+    snapshot.positionSeconds = m_player ? qint64(std::floor(m_player->position())) : 0;
+    snapshot.durationSeconds = m_player ? qint64(std::floor(m_player->duration())) : 0;
+    snapshot.timeMs = QDateTime::currentMSecsSinceEpoch();
+    WatchHistory::save(snapshot);
+}
+
+// ---- controls -----------------------------------------------------------------
+
+void VideoPageState::resetHideTimer()
+{
+    setShowControls(true);
+    m_hideTimer.start();
+}
+
+void VideoPageState::togglePlayPause()
+{
+    if (!m_player || !m_playerReady)
+        return;
+    if (m_player->isPlaying())
+        m_player->pause();
+    else
+        m_player->play();
+}
+
+void VideoPageState::seekFrom(double shownPosition, double offsetSeconds)
+{
+    if (m_player && m_playerReady)
+        m_player->seek(shownPosition + offsetSeconds);
+}
+
+bool VideoPageState::backButton()
+{
+    if (m_isFullScreen) {
+        setFullScreen(false);
+        return true;
+    }
+    emit leaveRequested();
+    return false;
+}
+
+bool VideoPageState::refuseBack()
+{
+    if (!m_isFullScreen)
+        return false;
+    setFullScreen(false);
+    return true;
+}
+
+QString VideoPageState::formatDuration(double seconds)
+{
+    const qint64 total = qMax<qint64>(0, qint64(std::floor(seconds)));
+    const qint64 hours = total / 3600;
+    const QString mmss = QStringLiteral("%1:%2").arg((total / 60) % 60, 2, 10, QLatin1Char('0'))
+                             .arg(total % 60, 2, 10, QLatin1Char('0'));
+    return hours < 1 ? mmss : QStringLiteral("%1:").arg(hours, 2, 10, QLatin1Char('0')) + mmss;
+}
+
+double VideoPageState::progressFraction(double position, double duration)
+{
+    const qint64 durationMs = qint64(std::floor(duration * 1000));
+    if (durationMs < 1)
+        return 0;
+    return qBound(0.0, double(qint64(std::floor(position * 1000))) / double(durationMs), 1.0);
+}

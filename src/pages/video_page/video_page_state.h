@@ -1,0 +1,143 @@
+#pragma once
+
+#include "common/play_sources.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include "video_player.h"
+
+class WakeLock;
+
+// The player screen: fetches the title again, keeps its sources in the player form,
+// plays one episode at a time in the video player (".m3u8"/".mp4") or the web view
+// (anything else), resumes and records the watch history, keeps the display awake
+// and hides the controls three seconds after the last key or click.
+class VideoPageState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(QString titleId READ titleId WRITE setTitleId NOTIFY titleIdChanged)
+    Q_PROPERTY(QVariantMap videoDetail READ videoDetail NOTIFY videoDetailChanged)
+    Q_PROPERTY(bool hasDetail READ hasDetail NOTIFY videoDetailChanged)
+    // [{label, name}]: the side panel's chips.
+    Q_PROPERTY(QVariantList sources READ sources NOTIFY sourcesChanged)
+    // The current source's episodes: [{name, url}].
+    Q_PROPERTY(QVariantList episodes READ episodes NOTIFY episodesChanged)
+    Q_PROPERTY(int sourceIndex READ sourceIndex NOTIFY sourceIndexChanged)
+    Q_PROPERTY(int episodeIndex READ episodeIndex NOTIFY episodeIndexChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool useVideoPlayer READ useVideoPlayer NOTIFY engineChanged)
+    // The current video player, or null (web view, nothing playing).
+    Q_PROPERTY(VideoPlayer *player READ player NOTIFY engineChanged)
+    // The player's stream is initialised: its picture replaces the spinner.
+    Q_PROPERTY(bool playerReady READ playerReady NOTIFY playerReadyChanged)
+    // The page the web view shows; empty when there is none (only http/https load).
+    Q_PROPERTY(QString webUrl READ webUrl NOTIFY engineChanged)
+    Q_PROPERTY(bool showControls READ showControls NOTIFY showControlsChanged)
+    Q_PROPERTY(bool isFullScreen READ isFullScreen WRITE setFullScreen NOTIFY isFullScreenChanged)
+    Q_PROPERTY(QString appNotice READ appNotice NOTIFY appNoticeChanged)
+    Q_PROPERTY(bool wakeLockActive READ wakeLockActive NOTIFY wakeLockActiveChanged)
+
+public:
+    explicit VideoPageState(QObject *parent = nullptr);
+    ~VideoPageState() override;
+
+    QString titleId() const { return m_titleId; }
+    void setTitleId(const QString &titleId);
+    QVariantMap videoDetail() const { return m_videoDetail.toVariantMap(); }
+    bool hasDetail() const { return !m_videoDetail.isEmpty(); }
+    QVariantList sources() const;
+    QVariantList episodes() const { return PlaySources::toVariant(m_episodes); }
+    int sourceIndex() const { return m_sourceIndex; }
+    int episodeIndex() const { return m_episodeIndex; }
+    bool isLoading() const { return m_isLoading; }
+    bool useVideoPlayer() const { return m_useVideoPlayer; }
+    VideoPlayer *player() const { return m_player; }
+    bool playerReady() const { return m_playerReady; }
+    QString webUrl() const { return m_webUrl; }
+    bool showControls() const { return m_showControls; }
+    bool isFullScreen() const { return m_isFullScreen; }
+    void setFullScreen(bool fullScreen);
+    QString appNotice() const { return m_appNotice; }
+    bool wakeLockActive() const;
+
+    // Start: the requested source and episode, the fetches, the hide timer.
+    Q_INVOKABLE void start(int sourceIndex, int episodeIndex);
+    // A source from the side panel starts at its first episode.
+    Q_INVOKABLE void switchSource(int sourceIndex, int episodeIndex = -1);
+    Q_INVOKABLE void playEpisode(int episodeIndex);
+    Q_INVOKABLE void resetHideTimer();
+    Q_INVOKABLE void togglePlayPause();
+    // Relative seeks from the position the controls last showed.
+    Q_INVOKABLE void seekFrom(double shownPosition, double offsetSeconds);
+    // The back button: leaves full-screen first; returns true when the screen stays.
+    Q_INVOKABLE bool backButton();
+    // A system back request: refused (and full-screen left) in full-screen mode.
+    Q_INVOKABLE bool refuseBack();
+    // Tears the engine down; the screen calls it when it closes.
+    Q_INVOKABLE void disposePlayer();
+
+    // "05:07", "01:02:03"; whole seconds.
+    Q_INVOKABLE static QString formatDuration(double seconds);
+    // Position over duration in whole milliseconds, 0 without a duration, clamped to 0..1.
+    Q_INVOKABLE static double progressFraction(double position, double duration);
+    // The engine a URL plays in: case-sensitive ".m3u8" / ".mp4" anywhere in it.
+    static bool playsInVideoPlayer(const QString &url);
+    // Only web pages: other schemes (and no scheme) load nothing.
+    static bool isWebUrl(const QString &url);
+
+    void setHideDelayMs(int ms) { m_hideTimer.setInterval(ms); }
+    int hideDelayMs() const { return m_hideTimer.interval(); }
+
+signals:
+    void titleIdChanged();
+    void videoDetailChanged();
+    void sourcesChanged();
+    void episodesChanged();
+    void sourceIndexChanged();
+    void episodeIndexChanged();
+    void isLoadingChanged();
+    void engineChanged();
+    void playerReadyChanged();
+    void showControlsChanged();
+    void isFullScreenChanged();
+    void appNoticeChanged();
+    void wakeLockActiveChanged();
+    // The screen is to be left (back arrow, back button outside full-screen).
+    void leaveRequested();
+
+private:
+    void fetchDetail();
+    void fetchAnnouncement();
+    void initVideoPlayer(const QString &url);
+    void initWebView(const QString &url);
+    void onPlayerChanged();
+    void saveToHistory();
+    void setLoading(bool loading);
+    void setShowControls(bool show);
+
+    QString m_titleId;
+    QJsonObject m_videoDetail;
+    QVector<PlaySources::UnsplitSource> m_sources;
+    QVector<PlaySources::Episode> m_episodes;
+    int m_sourceIndex = 0;
+    int m_episodeIndex = 0;
+    bool m_isLoading = true;
+    bool m_useVideoPlayer = false;
+    bool m_showControls = true;
+    bool m_isFullScreen = false;
+    QString m_appNotice;
+    QTimer m_hideTimer;
+    QPointer<VideoPlayer> m_player;
+    bool m_playerReady = false;
+    QString m_progressKey;
+    QString m_webUrl;
+    WakeLock *m_wakeLock = nullptr;
+    bool m_wakeLockWanted = false;
+};
