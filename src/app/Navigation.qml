@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Solvanto
 
 // The navigation stack. Screens are pushed on top of the first one and popped
 // again; the system back request (Escape, Backspace outside a text field, a
@@ -35,6 +36,13 @@ StackView {
     }
 
     focus: true
+
+    // Arrow keys that no element consumed move the focus among the top screen's tiles.
+    SpatialNavigator {
+        id: navigator
+        scope: stack.currentItem
+    }
+
     Component.onCompleted: stack.push(initialScreen, {}, StackView.Immediate)
 
     Keys.onPressed: event => {
@@ -44,6 +52,8 @@ StackView {
                 || (event.key === Qt.Key_Backspace && !inTextField)) {
             event.accepted = true
             stack.requestBack()
+        } else if (navigator.move(event.key)) {
+            event.accepted = true
         }
     }
 }

@@ -24,6 +24,24 @@ QRectF sceneRect(const QQuickItem *item)
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
+bool isFlickable(const QQuickItem *item)
+{
+    return item->inherits("QQuickFlickable");
+}
+
+// A list or grid that keeps its own key navigation eats the arrows before
+// they reach the navigator; say so once, where the developer will see it.
+void warnIfViewTakesArrows(QQuickItem *view)
+{
+    static const char *const warned = "_spatialNavigatorWarned";
+    if (!view->property("keyNavigationEnabled").toBool() || view->property(warned).toBool())
+        return;
+    view->setProperty(warned, true);
+    qWarning("SpatialNavigator: %s \"%s\" handles the arrow keys itself; "
+             "set keyNavigationEnabled: false on it",
+             view->metaObject()->className(), qPrintable(view->objectName()));
+}
+
 void collectTiles(QQuickItem *item, QList<QQuickItem *> &out)
 {
     const QList<QQuickItem *> children = item->childItems();
@@ -32,16 +50,14 @@ void collectTiles(QQuickItem *item, QList<QQuickItem *> &out)
         // takes its whole subtree out. Transparent items stay candidates.
         if (!child->isVisible() || !child->isEnabled())
             continue;
-        if (SpatialNavigator::isTile(child))
+        if (SpatialNavigator::isTile(child)) {
             out.append(child);
-        else
-            collectTiles(child, out);
+            continue;
+        }
+        if (isFlickable(child))
+            warnIfViewTakesArrows(child);
+        collectTiles(child, out);
     }
-}
-
-bool isFlickable(const QQuickItem *item)
-{
-    return item->inherits("QQuickFlickable");
 }
 
 // One scrolling axis of a Flickable, read through its properties so that any

@@ -19,9 +19,13 @@ class QQuickWindow;
 //     Keys.onPressed: event => { if (navigator.move(event.key)) event.accepted = true }
 //
 // A tile is any visible, enabled item under the scope with a property
-// `tvFocusable` that is true (TVFocusable has it). Lists and grids build their
-// delegates lazily: give them a cacheBuffer of at least one row so the next
-// row exists, and keyNavigationEnabled: false so they leave the arrows alone.
+// `tvFocusable` that is true: TVFocusable has it, and another item the arrows
+// should reach (a text field) can declare `readonly property bool tvFocusable: true`.
+// Transparent tiles stay reachable; `visible: false` or `enabled: false` ones
+// do not. Lists and grids build their delegates lazily: give them a
+// cacheBuffer of at least one row so the next row exists (the navigator also
+// scrolls a view once towards a row it cannot find yet), and
+// keyNavigationEnabled: false so they leave the arrows alone.
 //
 // When the scope changes back to a screen (a pushed screen closed), the tile
 // that last had the focus on it gets the focus again.
