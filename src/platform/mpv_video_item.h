@@ -13,8 +13,9 @@ class FrameRelay;
 // The picture of a VideoPlayer: libmpv draws into this item's framebuffer through
 // its OpenGL render API, letterboxed to the video's aspect ratio, black where there
 // is no picture. Showing a (not headless) player here is what lets it load its
-// stream, so the item must be visible, with a size, while the player initialises.
-// One item per player: libmpv draws to one place only.
+// stream, so the item must be in a shown window, with a size, while the player
+// initialises (hidden or transparent is fine). One item per player: libmpv draws to
+// one place only.
 class MpvVideoItem : public QQuickFramebufferObject
 {
     Q_OBJECT

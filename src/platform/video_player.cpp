@@ -123,10 +123,10 @@ void VideoPlayer::open(const QString &url)
     if (m_disposed || m_opened)
         return;
     m_opened = true;
-    if (!m_core) {
-        QMetaObject::invokeMethod(
-            this, [this] { fail(QStringLiteral("libmpv could not be started")); },
-            Qt::QueuedConnection);
+    if (!m_core || m_renderFailed) {
+        const QString error = m_core ? QStringLiteral("no video output")
+                                     : QStringLiteral("libmpv could not be started");
+        QMetaObject::invokeMethod(this, [this, error] { fail(error); }, Qt::QueuedConnection);
         return;
     }
     m_pendingUrl = url;
@@ -232,6 +232,7 @@ void VideoPlayer::renderContextReady(quint64 coreSerial, bool ok)
     if (!m_core || m_core->serial() != coreSerial || m_renderReady)
         return;
     if (!ok) {
+        m_renderFailed = true;
         if (m_opened)
             fail(QStringLiteral("no video output"));
         return;

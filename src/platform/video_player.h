@@ -45,8 +45,9 @@ private:
 // playing the position is published every 100 ms: changed() fires for all of it.
 //
 // Unless headless, the picture goes to an MpvVideoItem, and the stream is only loaded
-// once such an item has shown the player (libmpv ends a file at once when it has
-// nowhere to draw): keep the item in the scene while the stream initialises.
+// once such an item has a render context for the player (libmpv ends a file at once
+// when it has nowhere to draw): give the item the player before or right after
+// open(), in a window that is shown (the item itself may be hidden meanwhile).
 class VideoPlayer : public QObject
 {
     Q_OBJECT
@@ -125,6 +126,7 @@ private:
     bool m_headless = false;
     bool m_disposed = false;
     bool m_renderReady = false;
+    bool m_renderFailed = false;
     QString m_pendingUrl;     // waits here for a render context
     bool m_opened = false;
     bool m_fileLoaded = false;

@@ -60,12 +60,10 @@ private slots:
         VideoPlayer player(true, nullptr);
         QSignalSpy ready(&player, &VideoPlayer::initialized);
         QSignalSpy failed(&player, &VideoPlayer::initializationFailed);
-        QElapsedTimer clock; clock.start();
         player.open(served(path));
         QVERIFY(!player.isInitialized());
         QCOMPARE(player.duration(), 0.0);
         QVERIFY(ready.wait(20000));
-        qInfo("MEASURE %s %lld ms", qPrintable(path), clock.elapsed());
         QCOMPARE(ready.count(), 1);
         QCOMPARE(failed.count(), 0);
         QVERIFY(player.isInitialized());
@@ -234,7 +232,6 @@ private slots:
         reference.open(url);
         disposed.dispose();
         QTRY_VERIFY_WITH_TIMEOUT(referenceReady.count() + referenceFailed.count() == 1, 20000);
-        QTest::qWait(200);
 
         QCOMPARE(ready.count(), 0);
         QCOMPARE(failed.count(), 0);

@@ -1,0 +1,191 @@
+#include "catalogue_server.h"
+#include "platform/mpv_video_item.h"
+#include "platform/video_player.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <clocale>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
+
+namespace {
+
+// A 4:3 video item on grey: a 16:9 picture leaves black bars above and below it.
+const QByteArray kScene = R"(
+import QtQuick
+import Solvanto
+Rectangle {
+    width: 800; height: 600
+    color: "#808080"
+    MpvVideoItem { objectName: "video"; x: 80; y: 60; width: 640; height: 480 }
+}
+)";
+const QRect kItem(80, 60, 640, 480);
+const QRect kPicture(80, 120, 640, 360); // 640x360 letterboxed into kItem
+
+bool near(QRgb pixel, QColor expected)
+{
+    const int tolerance = 60;
+    return qAbs(qRed(pixel) - expected.red()) < tolerance
+        && qAbs(qGreen(pixel) - expected.green()) < tolerance
+        && qAbs(qBlue(pixel) - expected.blue()) < tolerance;
+}
+
+QPoint inPicture(double x, double y)
+{
+    return {kPicture.x() + int(x * kPicture.width()), kPicture.y() + int(y * kPicture.height())};
+}
+
+} // namespace
+
+// The view under a real X server and OpenGL: what libmpv draws, where, which way up.
+class TestMpvVideoItem : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dataDir;
+    std::unique_ptr<CatalogueServer> m_server;
+    QQmlEngine m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    QPointer<MpvVideoItem> m_item;
+
+    QString served(const QString &path) const { return m_server->baseUrl().toString() + path; }
+
+    QImage grab(const QString &name)
+    {
+        const QImage image = m_window->grabWindow();
+        const QString dir = qEnvironmentVariable("PLAYER_GRAB_DIR");
+        if (!dir.isEmpty()) // for a look at the picture by eye
+            image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+        return image;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dataDir.isValid());
+        m_server = std::make_unique<CatalogueServer>(m_dataDir.filePath(QStringLiteral("catalogue")));
+        QVERIFY(m_server->ensureMedia());
+        QVERIFY(m_server->listen(0));
+        m_engine.addImportPath(QStringLiteral("qrc:/"));
+    }
+
+    void init()
+    {
+        QQmlComponent component(&m_engine);
+        component.setData(kScene, QUrl());
+        auto *root = qobject_cast<QQuickItem *>(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        m_window = std::make_unique<QQuickWindow>();
+        root->setParentItem(m_window->contentItem());
+        root->setParent(m_window.get());
+        m_item = root->findChild<MpvVideoItem *>(QStringLiteral("video"));
+        QVERIFY(m_item);
+        m_window->resize(800, 600);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanup() { m_window.reset(); }
+
+    void blackWithoutAPicture()
+    {
+        const QImage image = grab(QStringLiteral("empty"));
+        QVERIFY(near(image.pixel(kItem.center()), Qt::black));
+        QVERIFY(near(image.pixel(kItem.topLeft() + QPoint(5, 5)), Qt::black));
+        QVERIFY(near(image.pixel(20, 20), QColor(0x80, 0x80, 0x80)));
+    }
+
+    // The test picture: black, yellow and white columns at the top, a colour
+    // gradient band three quarters of the way down.
+    void showsTheStreamUprightAndLetterboxed_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("openFirst");
+        QTest::newRow("hls, opened before it is shown") << QStringLiteral("/media/hls/index.m3u8") << true;
+        QTest::newRow("mp4, shown before it is opened") << QStringLiteral("/media/clip.mp4") << false;
+    }
+
+    void showsTheStreamUprightAndLetterboxed()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, openFirst);
+        VideoPlayer player(false, nullptr);
+        QSignalSpy ready(&player, &VideoPlayer::initialized);
+        if (openFirst) {
+            player.open(served(path));
+            QTest::qWait(300);
+            QCOMPARE(ready.count(), 0); // nowhere to draw yet: the load waits
+            m_item->setPlayer(&player);
+        } else {
+            m_item->setPlayer(&player);
+            player.open(served(path));
+        }
+        QVERIFY(ready.wait(20000));
+        player.play();
+        QTRY_VERIFY_WITH_TIMEOUT(player.position() > 1.5, 10000);
+
+        const QImage image = grab(QFileInfo(path).baseName());
+        // (The exact centre is the edge between a blue and a yellow column.)
+        QVERIFY(near(image.pixel(inPicture(0.55, 0.5)), Qt::yellow));
+        QVERIFY(near(image.pixel(inPicture(0.55, 0.2)), Qt::yellow));
+        QVERIFY(!near(image.pixel(inPicture(0.55, 0.8)), Qt::yellow));
+        QVERIFY(near(image.pixel(inPicture(0.04, 0.2)), Qt::black));
+        QVERIFY(near(image.pixel(inPicture(0.96, 0.2)), Qt::white));
+        QVERIFY(near(image.pixel(kItem.x() + kItem.width() / 2, kItem.y() + 20), Qt::black));
+        QVERIFY(near(image.pixel(kItem.x() + kItem.width() / 2, kItem.bottom() - 20), Qt::black));
+        QVERIFY(near(image.pixel(20, 20), QColor(0x80, 0x80, 0x80)));
+    }
+
+    void teardownInEitherOrderReleasesTheCore_data()
+    {
+        QTest::addColumn<bool>("viewFirst");
+        QTest::newRow("player first") << false;
+        QTest::newRow("view first") << true;
+    }
+
+    void teardownInEitherOrderReleasesTheCore()
+    {
+        QFETCH(bool, viewFirst);
+        const int before = MpvCore::liveCount();
+        auto player = std::make_unique<VideoPlayer>(false, nullptr);
+        QSignalSpy ready(player.get(), &VideoPlayer::initialized);
+        m_item->setPlayer(player.get());
+        player->open(served(QStringLiteral("/media/clip.mp4")));
+        QVERIFY(ready.wait(20000));
+        player->play();
+        QTRY_VERIFY(player->position() > 0.5);
+        QCOMPARE(MpvCore::liveCount(), before + 1);
+
+        if (viewFirst) {
+            delete m_item;
+            player.reset();
+        } else {
+            player.reset();
+            // The view lets go on its next frame, and shows black again.
+            QTRY_VERIFY(near(grab(QStringLiteral("after")).pixel(kItem.center()), Qt::black));
+        }
+        QTRY_COMPARE(MpvCore::liveCount(), before);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    TestMpvVideoItem test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mpv_video_item.moc"
