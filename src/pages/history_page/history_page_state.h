@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+// What the watch-history screen shows: the stored history, newest first, and
+// for each entry the texts and the progress its tile shows. It only reads and
+// clears the store; the player writes it.
+class HistoryPageState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    // The stored entries as they are (objects only).
+    Q_PROPERTY(QVariantList historyList READ historyList NOTIFY historyListChanged)
+    // One map per entry for its tile: name, pic, episodeName, timeText, progress (0 to 1).
+    Q_PROPERTY(QVariantList tiles READ tiles NOTIFY historyListChanged)
+    Q_PROPERTY(int count READ count NOTIFY historyListChanged)
+    Q_PROPERTY(QString countText READ countText NOTIFY historyListChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+
+public:
+    explicit HistoryPageState(QObject *parent = nullptr);
+
+    QVariantList historyList() const { return m_historyList.toVariantList(); }
+    const QJsonArray &entries() const { return m_historyList; }
+    QVariantList tiles() const;
+    int count() const { return int(m_historyList.size()); }
+    QString countText() const;
+    bool isLoading() const { return m_isLoading; }
+
+    // Reads the stored history. A stored value that is not a JSON list reads as
+    // an empty history; elements that are not objects are left out.
+    Q_INVOKABLE void loadHistory();
+    // Removes the stored history (progress keys stay) and empties the grid.
+    Q_INVOKABLE void clearHistory();
+    // Asks for the detail screen of the entry's title.
+    Q_INVOKABLE void openEntry(int index);
+
+    // 'M-D HH:MM' in local time, e.g. '3-7 09:05'; "" when out of range.
+    static QString formatTime(qint64 milliseconds);
+    // An entry's `time` formatted; "" when it is missing or not a number.
+    static QString timeText(const QJsonObject &entry);
+    // position ÷ duration, 0 when the duration is not above 0, at most 1.
+    static double watchedFraction(const QJsonObject &entry);
+
+signals:
+    void historyListChanged();
+    void isLoadingChanged();
+    void detailRequested(const QString &titleId);
+
+private:
+    QJsonArray m_historyList;
+    bool m_isLoading = true;
+};

@@ -1,0 +1,30 @@
+import QtQuick
+
+// A filled panel whose content is cut to its rounded corners, e.g. a poster
+// that covers it. The software renderer has no shaders: it cuts to the
+// rectangle there.
+Rectangle {
+    id: panel
+
+    default property alias content: holder.data
+
+    radius: 8
+
+    Item {
+        id: holder
+
+        readonly property bool rounded: panel.GraphicsInfo.api !== GraphicsInfo.Software
+
+        anchors.fill: parent
+        clip: !rounded
+        layer.enabled: rounded
+        layer.smooth: true
+        layer.effect: ShaderEffect {
+            property variant source
+            readonly property size itemSize: Qt.size(width, height)
+            readonly property real radius: panel.radius
+
+            fragmentShader: "qrc:/Solvanto/widgets/shaders/rounded_clip.frag.qsb"
+        }
+    }
+}

@@ -1,0 +1,79 @@
+import QtQuick
+import Solvanto
+
+// The search screen's result area: the indicator while the current keyword is
+// searched, a message when there is nothing to show, else the result grid.
+Item {
+    id: area
+
+    required property SearchPageState searchState
+
+    readonly property bool hasResults: searchState.results.length > 0
+
+    FadingCubeIndicator {
+        objectName: "searchIndicator"
+        anchors.centerIn: parent
+        visible: area.searchState.searching
+        color: Theme.primary
+        size: 40
+        duration: 2400
+    }
+
+    Column {
+        anchors.centerIn: parent
+        spacing: 20
+        visible: !area.searchState.searching && !area.hasResults
+
+        IconText {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: "search"
+            size: 100
+            color: Qt.rgba(1, 1, 1, 0.05)
+        }
+        Text {
+            objectName: "emptyMessage"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: area.searchState.emptyMessage
+            color: Qt.rgba(1, 1, 1, 0.24)
+            font.pixelSize: 20
+        }
+    }
+
+    // 40 px around the grid, 25 px between tiles: each cell carries the gap on
+    // its right and bottom, so the margins on those sides are 25 px smaller.
+    GridView {
+        id: grid
+        objectName: "resultGrid"
+        anchors.fill: parent
+        visible: !area.searchState.searching && area.hasResults
+        leftMargin: 40
+        rightMargin: 15
+        topMargin: 40
+        bottomMargin: 15
+        cellWidth: Math.floor((width - leftMargin - rightMargin) / 3)
+        cellHeight: (cellWidth - 25) / 1.6 + 25
+        clip: true
+        cacheBuffer: cellHeight
+        keyNavigationEnabled: false
+        boundsBehavior: Flickable.StopAtBounds
+        model: area.searchState.results
+
+        delegate: Item {
+            id: cell
+
+            required property var modelData
+            required property int index
+
+            width: grid.cellWidth
+            height: grid.cellHeight
+
+            SearchResultTile {
+                objectName: "resultTile"
+                width: cell.width - 25
+                height: cell.height - 25
+                record: cell.modelData
+                onTapped: area.searchState.openResult(cell.index)
+            }
+        }
+    }
+}

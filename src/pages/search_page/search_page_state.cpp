@@ -1,0 +1,125 @@
+#include "search_page_state.h"
+
+#include "common/api.h"
+#include "common/debug_log.h"
+#include "common/json_text.h"
+#include "common/search_history.h"
+
+SearchPageState::SearchPageState(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QString SearchPageState::emptyMessage() const
+{
+    return m_keyword.isEmpty() ? QStringLiteral("想看点什么呢？") : QStringLiteral("未找到相关视频");
+}
+
+void SearchPageState::setKeyword(const QString &keyword)
+{
+    if (keyword == m_keyword)
+        return;
+    m_keyword = keyword;
+    emit keywordChanged();
+    onSearch(keyword);
+}
+
+void SearchPageState::useHistoryEntry(const QString &entry)
+{
+    if (entry != m_keyword) {
+        m_keyword = entry;
+        emit keywordChanged();
+    }
+    onSearch(entry);
+}
+
+void SearchPageState::onSearch(const QString &keyword)
+{
+    // A newer keyword makes every answer still on its way stale.
+    const int generation = ++m_searchGeneration;
+    if (keyword.isEmpty()) {
+        setResults({});
+        setSearching(false);
+        return;
+    }
+    setSearching(true);
+    VideoListQuery query;
+    query.page = 1;
+    query.order = QStringLiteral("time");
+    query.wd = keyword;
+    // The state is the context: an answer after the screen closed is dropped.
+    Api::getVideoList(query, this, [this, generation](const QJsonObject &envelope) {
+        if (generation != m_searchGeneration)
+            return;
+        const QJsonValue list = envelope.value(QStringLiteral("list"));
+        if (list.isArray()) {
+            QJsonArray records;
+            // Elements that are not records could not be shown as tiles.
+            for (const QJsonValue &record : list.toArray()) {
+                if (record.isObject())
+                    records.append(record);
+            }
+            setResults(records);
+        } else if (!list.isUndefined() && !list.isNull()) {
+            debugLog(QStringLiteral("Search Error: TypeError: list is not an array"));
+        }
+        // No `list` (a failed request): the previous results stay.
+        setSearching(false);
+    });
+}
+
+void SearchPageState::loadHistory()
+{
+    m_history = SearchHistory::read();
+    m_historyLoaded = true;
+    emit historyChanged();
+}
+
+void SearchPageState::saveHistory(const QString &keyword)
+{
+    if (keyword.isEmpty())
+        return;
+    // A save before the screen's own read would start from the empty list and
+    // overwrite the stored entries: read first.
+    if (!m_historyLoaded) {
+        m_history = SearchHistory::read();
+        m_historyLoaded = true;
+    }
+    m_history = SearchHistory::withKeyword(m_history, keyword);
+    SearchHistory::write(m_history);
+    emit historyChanged();
+}
+
+void SearchPageState::clearHistory()
+{
+    SearchHistory::clear();
+    m_history.clear();
+    m_historyLoaded = true;
+    emit historyChanged();
+}
+
+void SearchPageState::openResult(int index)
+{
+    if (index < 0 || index >= m_results.size())
+        return;
+    saveHistory(m_keyword);
+    const QJsonValue id = m_results.at(index).toObject().value(QStringLiteral("vod_id"));
+    if (JsonText::isPresent(id))
+        emit detailRequested(JsonText::textForm(id));
+}
+
+void SearchPageState::setResults(const QJsonArray &results)
+{
+    if (results == m_results)
+        return;
+    m_results = results;
+    emit resultsChanged();
+}
+
+void SearchPageState::setSearching(bool searching)
+{
+    if (searching == m_searching)
+        return;
+    m_searching = searching;
+    emit searchingChanged();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+// Everything the search screen shows: the keyword, the results of the last
+// search, the stored search history and whether a search is under way.
+// Every change of the keyword searches at once; searches overlap, and only the
+// answer to the current keyword counts (earlier ones are dropped), so the
+// results and the indicator always follow what the field holds.
+class SearchPageState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    // Writing it is a change by the user: a different text starts a search.
+    Q_PROPERTY(QString keyword READ keyword WRITE setKeyword NOTIFY keywordChanged)
+    Q_PROPERTY(QVariantList results READ results NOTIFY resultsChanged)
+    Q_PROPERTY(QStringList history READ history NOTIFY historyChanged)
+    Q_PROPERTY(bool searching READ searching NOTIFY searchingChanged)
+    // The message of the empty result area for the present keyword.
+    Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY keywordChanged)
+
+public:
+    explicit SearchPageState(QObject *parent = nullptr);
+
+    QString keyword() const { return m_keyword; }
+    void setKeyword(const QString &keyword);
+    QVariantList results() const { return m_results.toVariantList(); }
+    const QJsonArray &resultRecords() const { return m_results; }
+    QStringList history() const { return m_history; }
+    bool searching() const { return m_searching; }
+    QString emptyMessage() const;
+
+    // Reads the stored history (the screen starts it when first shown).
+    Q_INVOKABLE void loadHistory();
+    // Records a keyword in the history and stores it (submit, opening a result).
+    Q_INVOKABLE void saveHistory(const QString &keyword);
+    Q_INVOKABLE void clearHistory();
+    // A history entry was activated: it becomes the keyword and is searched
+    // once; the history keeps its order.
+    Q_INVOKABLE void useHistoryEntry(const QString &entry);
+    // A result was activated: the keyword is saved, then its detail screen is asked for.
+    Q_INVOKABLE void openResult(int index);
+
+signals:
+    void keywordChanged();
+    void resultsChanged();
+    void historyChanged();
+    void searchingChanged();
+    void detailRequested(const QString &titleId);
+
+private:
+    void onSearch(const QString &keyword);
+    void setResults(const QJsonArray &results);
+    void setSearching(bool searching);
+
+    QString m_keyword;
+    QJsonArray m_results;
+    QStringList m_history;
+    bool m_historyLoaded = false;
+    bool m_searching = false;
+    int m_searchGeneration = 0;
+};
