@@ -45,6 +45,8 @@ private slots:
     void initTestCase()
     {
         m_catalogue = std::make_unique<CatalogueFixture>();
+        // No update dialog over the screens under test.
+        m_catalogue->server->setOfferedAppVersion(QStringLiteral(SOLVANTO_VERSION));
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->addImportPath("qrc:/");
         m_engine->load(QUrl("qrc:/Solvanto/app/MyApp.qml"));

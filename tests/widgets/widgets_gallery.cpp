@@ -3,6 +3,8 @@
 // With --grab it saves the window once the focus animation has settled and
 // quits; with --then-right too, it presses Right and saves MS later, in the
 // middle of the animation.
+#include "item_search.h"
+
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -130,17 +132,6 @@ Window {
     }
 }
 )";
-
-QQuickItem *findItem(QQuickItem *under, const QString &name)
-{
-    for (QQuickItem *child : under->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 } // namespace
 

@@ -1,47 +1,54 @@
 import QtQuick
+import QtQuick.Controls
 import Solvanto
 
-// The home screen. For now a plain view of its state; the ten-foot shell
-// (sidebar, hero, rows, grid) is built on the same state.
+// The home screen, at the bottom of the navigation stack for the whole run:
+// the sidebar of sections on the left, the selected section on the right.
 Item {
     id: page
     objectName: "homePage"
 
     readonly property alias state: homeState
+    // The stack this screen lives on; the other screens are pushed onto it.
+    readonly property var navigation: StackView.view
 
     HomePageState {
         id: homeState
-        onDetailRequested: titleId => console.log("open detail", titleId)
+        onDetailRequested: titleId => page.open("../detail_page/DetailPage.qml", { titleId: titleId })
+        // Every successful initial load asks whether a newer version exists; not waited for.
+        onInitSucceeded: UpdateUtil.checkUpdate(page)
+    }
+
+    function open(path, properties) {
+        if (page.navigation)
+            page.navigation.open(Qt.resolvedUrl(path), properties)
+    }
+
+    function activateSection(index, typeId) {
+        if (typeId === -2)
+            open("../search_page/SearchPage.qml", {})
+        else if (typeId === -3)
+            open("../history_page/HistoryPage.qml", {})
+        else
+            homeState.selectSection(index)
     }
 
     Component.onCompleted: homeState.initData()
 
-    Column {
-        anchors.fill: parent
-        anchors.margins: 40
-        spacing: 12
+    MainArea {
+        id: mainArea
+        x: sidebar.width
+        width: page.width - sidebar.width
+        height: page.height
+        homeState: homeState
+    }
 
-        Text {
-            color: Theme.bodyText
-            font.pixelSize: 24
-            text: homeState.hasError ? "网络连接困难"
-                 : homeState.isLoading ? "正在尝试连接服务器..." : "Solvanto"
-        }
-        Text {
-            color: Theme.bodyText
-            font.pixelSize: 18
-            textFormat: Text.PlainText
-            text: homeState.sections.map(section => section.type_name).join("  ")
-        }
-        Repeater {
-            model: homeState.homeRows
-            Text {
-                required property var modelData
-                color: Theme.bodyText
-                font.pixelSize: 18
-                textFormat: Text.PlainText
-                text: modelData.title + " (" + modelData.videos.length + ")"
-            }
-        }
+    // Above the main area: cards scrolled sideways slide under it.
+    Sidebar {
+        id: sidebar
+        width: 130
+        height: page.height
+        homeState: homeState
+        onSectionActivated: (index, typeId) => page.activateSection(index, typeId)
     }
 }

@@ -1,7 +1,5 @@
 list(APPEND UI_SOURCES
-  pages/search_page/search_page_state.cpp pages/search_page/search_page_state.h
-  # The stored search history: plain logic, used only by this screen.
-  common/search_history.cpp common/search_history.h)
+  pages/search_page/search_page_state.cpp pages/search_page/search_page_state.h)
 list(APPEND UI_QML_FILES
   pages/search_page/SearchPage.qml
   pages/search_page/SearchSidePanel.qml

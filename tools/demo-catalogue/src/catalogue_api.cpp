@@ -66,11 +66,11 @@ QByteArray detail(const SampleCatalogue &catalogue, const QUrlQuery &query, cons
     return toJson({{u"code"_qs, 1}, {u"msg"_qs, u"数据列表"_qs}, {u"list"_qs, list}});
 }
 
-QByteArray config(const QString &serverUrl)
+QByteArray config(const SampleCatalogue &catalogue, const QString &serverUrl)
 {
     const QJsonObject data{
         {u"app_name"_qs, u"Solvanto 演示站"_qs},
-        {u"app_version"_qs, u"2.0.0"_qs},
+        {u"app_version"_qs, catalogue.offeredAppVersion},
         {u"app_site_url"_qs, serverUrl},
         {u"app_update_desc"_qs, u"1. 首页新增精选推荐\n2. 播放器支持记忆播放进度\n3. 修复若干已知问题"_qs},
         {u"app_download_mac"_qs, serverUrl + u"/download/solvanto.dmg"_qs},
@@ -130,6 +130,6 @@ QByteArray answerApiQuery(const SampleCatalogue &catalogue, const QUrlQuery &que
     if (action == u"detail"_qs)
         return detail(catalogue, query, serverUrl);
     if (action == u"config"_qs)
-        return config(serverUrl);
+        return config(catalogue, serverUrl);
     return toJson({{u"code"_qs, 0}, {u"msg"_qs, u"unknown action"_qs}});
 }

@@ -88,6 +88,11 @@ struct CatalogueServer::Private {
     void answer(HttpConnection *connection, const HttpRequest &request) const;
 };
 
+void CatalogueServer::setOfferedAppVersion(const QString &version)
+{
+    d->catalogue.offeredAppVersion = version;
+}
+
 HttpResponse CatalogueServer::Private::apiResponse(const HttpRequest &request) const
 {
     if (const Override *o = forAction(overrides, actionOf(request.query())))

@@ -45,6 +45,8 @@ public:
     // The named action's delay wins over the "" one; 0 removes the delay.
     void setDelay(const QString &action, int ms);
     void clearFaults();                     // back to Normal, no overrides, no delays
+    // The app version the config announces (not a fault: clearFaults keeps it).
+    void setOfferedAppVersion(const QString &version);
 
     // Every request received, in order, as the raw path-and-query string exactly as sent
     // (e.g. "/api.php/provide/vod?ac=list&at=json&t_rnd=1734..."), for checking parameter order.

@@ -79,6 +79,10 @@ public:
 
     VideoPage query(const VideoQuery &query) const;
 
+    // The newest app version the site config announces; newer than any build
+    // by default, so the update dialog can be seen.
+    QString offeredAppVersion = QStringLiteral("2.0.0");
+
 private:
     bool matches(const Title &title, const VideoQuery &query) const;
 

@@ -46,7 +46,7 @@ QString UpdateUtil::fallbackDescription()
 
 QString UpdateUtil::dialogUrl()
 {
-    return QStringLiteral("qrc:/Solvanto/update/UpdateDialog.qml");
+    return QStringLiteral("qrc:/Solvanto/common/update_util/UpdateDialog.qml");
 }
 
 bool UpdateUtil::isNewer(const QString &offered, const QString &current)

@@ -8,7 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
-class QQuickItem;
+#include <QQuickItem>
 
 // What the server offers: the newest version, its download link and the text
 // the dialog shows.

@@ -1,0 +1,109 @@
+import QtQuick
+import Solvanto
+
+// The "关于" section: logo, site name, version, the site's address when there
+// is one, and a copyright line. Nothing here takes the focus.
+Rectangle {
+    id: about
+    objectName: "aboutPage"
+
+    property var siteConfig: ({})
+    readonly property string site: RecordText.field(siteConfig, "site")
+
+    color: "black"
+
+    Column {
+        anchors.centerIn: parent
+
+        Image {
+            id: logo
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 400
+            height: status === Image.Ready ? Math.round(width * sourceSize.height / Math.max(1, sourceSize.width)) : 0
+            visible: status === Image.Ready
+            source: "qrc:/Solvanto/assets/images/logo.png"
+            fillMode: Image.PreserveAspectFit
+        }
+        Rectangle {
+            objectName: "aboutLogoFallback"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: logo.status === Image.Error
+            width: 120
+            height: visible ? 120 : 0
+            radius: 20
+            color: Theme.primary
+
+            Text {
+                anchors.centerIn: parent
+                text: "M"
+                color: "white"
+                font.pixelSize: 80
+                font.bold: true
+            }
+        }
+
+        Item { width: 1; height: 40 }
+        Text {
+            objectName: "aboutName"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: RecordText.field(about.siteConfig, "name")
+            textFormat: Text.PlainText
+            color: "white"
+            font.pixelSize: 36
+            font.bold: true
+        }
+
+        Item { width: 1; height: 10 }
+        Text {
+            objectName: "aboutVersion"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "版本号：v" + RecordText.field(about.siteConfig, "version")
+            textFormat: Text.PlainText
+            color: Theme.grey
+            font.pixelSize: 18
+        }
+
+        Item { width: 1; height: 40; visible: about.site !== "" }
+        Rectangle {
+            objectName: "aboutSiteBox"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: about.site !== ""
+            width: siteColumn.width + 60
+            height: siteColumn.height + 30
+            radius: 10
+            color: Qt.rgba(1, 1, 1, 0.05)
+            border.width: 1
+            border.color: Qt.rgba(1, 1, 1, 0.1)
+
+            Column {
+                id: siteColumn
+                anchors.centerIn: parent
+                spacing: 5
+
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "官方网址"
+                    color: Theme.grey
+                    font.pixelSize: 14
+                }
+                Text {
+                    objectName: "aboutSite"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: about.site
+                    textFormat: Text.PlainText
+                    color: Theme.primary
+                    font.pixelSize: 24
+                    font.bold: true
+                }
+            }
+        }
+
+        Item { width: 1; height: 60 }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "© Solvanto. 保留所有权利。"
+            color: Qt.rgba(1, 1, 1, 0.24)
+            font.pixelSize: 12
+        }
+    }
+}

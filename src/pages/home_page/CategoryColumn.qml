@@ -1,0 +1,90 @@
+import QtQuick
+import Solvanto
+
+// A category section's scroll: the filter bar, the grid of the current page's
+// cards and the pagination row. Cards are built as they come into reach.
+GridView {
+    id: grid
+    objectName: "categoryGrid"
+
+    required property HomePageState homeState
+
+    // The grid's width inside its 30 px side margins.
+    readonly property real innerWidth: width - 60
+    readonly property int columns: HomeLayout.gridColumns(innerWidth)
+    readonly property real tileWidth: HomeLayout.gridTileWidth(innerWidth)
+    readonly property real tileHeight: tileWidth / 0.58
+
+    // The view fits a column only where its cell, trailing gap included,
+    // fits whole: the last gap reaches into the right margin.
+    leftMargin: 30
+    rightMargin: 0
+    cellWidth: tileWidth + 20
+    cellHeight: tileHeight + 25
+
+    // Scrollable even when the content is shorter than the view.
+    flickableDirection: Flickable.VerticalFlick
+    // Focused cards grow past the edges.
+    clip: false
+    keyNavigationEnabled: false
+    // No current item: it would take the focus from the tile that has it.
+    currentIndex: -1
+    // The next row exists before the focus moves down to it.
+    cacheBuffer: Math.ceil(cellHeight) + 100
+
+    header: Item {
+        width: grid.width - 30
+        height: headerColumn.height
+
+        // The view puts its header inside the left margin; the bar spans the
+        // whole area but its own 10 px.
+        Column {
+            id: headerColumn
+            x: -30
+            width: grid.width
+
+            Item { width: 1; height: 40 }
+            FilterBar {
+                width: parent.width
+                homeState: grid.homeState
+            }
+            Item { width: 1; height: 20 }
+        }
+    }
+
+    // Updated in place: a page change keeps the cards and the scroll position.
+    model: RecordListModel { records: grid.homeState.videoList }
+
+    delegate: Item {
+        id: cell
+
+        required property var record
+        required property int index
+
+        width: grid.cellWidth
+        height: grid.cellHeight
+
+        VideoCard {
+            objectName: "gridCard_" + cell.index
+            width: grid.tileWidth
+            height: grid.tileHeight
+            record: cell.record
+            isLarge: true
+            onTapped: grid.homeState.toDetail(cell.record.vod_id)
+        }
+    }
+
+    // 20 px under the grid; its last row already brings 25.
+    footer: Item {
+        width: grid.width - 30
+        height: pagination.height + 45
+
+        Pagination {
+            id: pagination
+            x: -30
+            y: -5
+            width: grid.width
+            homeState: grid.homeState
+        }
+    }
+}

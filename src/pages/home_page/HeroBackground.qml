@@ -1,0 +1,24 @@
+import QtQuick
+import Solvanto
+
+// The hero's picture behind the whole main area, dimmed; black while it
+// loads or when there is none.
+Rectangle {
+    id: background
+    objectName: "heroBackground"
+
+    property var record: ({})
+
+    color: "black"
+
+    Image {
+        anchors.fill: parent
+        source: RecordText.field(background.record, "vod_pic")
+        asynchronous: true
+        fillMode: Image.PreserveAspectCrop
+        verticalAlignment: Image.AlignTop
+        horizontalAlignment: Image.AlignHCenter
+        opacity: 0.4
+        visible: status === Image.Ready
+    }
+}

@@ -1,0 +1,44 @@
+import QtQuick
+import Solvanto
+
+// The home section's scroll: the hero's information, then one row of cards
+// per entry of the home rows. Rows are built as they come into reach.
+ListView {
+    id: column
+    objectName: "homeScroll"
+
+    required property HomePageState homeState
+
+    // Scrollable even when the content is shorter than the view.
+    flickableDirection: Flickable.VerticalFlick
+    // Focused cards grow past the edges.
+    clip: false
+    keyNavigationEnabled: false
+    // No current item: it would take the focus from the tile that has it.
+    currentIndex: -1
+    // The next row exists before the focus moves down to it.
+    cacheBuffer: 700
+
+    header: HeroInfo {
+        width: column.width
+        homeState: column.homeState
+    }
+
+    model: homeState.homeRows
+
+    delegate: HomeRow {
+        required property var modelData
+        required property int index
+
+        width: column.width
+        objectName: "homeRow_" + index
+        title: modelData.title
+        videos: modelData.videos
+        onVideoActivated: vodId => column.homeState.toDetail(vodId)
+    }
+
+    footer: Item {
+        width: column.width
+        height: 50
+    }
+}

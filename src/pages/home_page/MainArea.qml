@@ -1,0 +1,88 @@
+import QtQuick
+import Solvanto
+
+// The selected section, or the about page, the error view or the connecting
+// view in its place. Exactly one of them shows at a time.
+Item {
+    id: area
+    objectName: "mainArea"
+
+    required property HomePageState homeState
+
+    readonly property bool rowsEmpty: homeState.homeRows.length === 0
+    readonly property bool listEmpty: homeState.videoList.length === 0
+    readonly property bool homeSelected: homeState.selectedIndex === 0
+    // "about", "error", "connecting" or "content", in that order of precedence.
+    readonly property string view: homeState.selectedSectionId === -1 ? "about"
+            : homeState.hasError ? "error"
+            : homeState.isLoading && rowsEmpty && listEmpty && homeSelected ? "connecting"
+            : "content"
+
+    Item {
+        id: content
+        objectName: "homeContent"
+        anchors.fill: parent
+        visible: area.view === "content"
+
+        HeroBackground {
+            anchors.fill: parent
+            visible: area.homeState.hasHero
+            record: area.homeState.heroVideo
+        }
+
+        // Black on the left where the text is, the backdrop showing on the right.
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0.0; color: "black" }
+                GradientStop { position: 0.5; color: Qt.rgba(0, 0, 0, 0.8) }
+                GradientStop { position: 1.0; color: "transparent" }
+            }
+        }
+
+        ContentScroll {
+            anchors.fill: parent
+            homeState: area.homeState
+        }
+
+        FadingCubeIndicator {
+            objectName: "pageSpinner"
+            anchors.centerIn: parent
+            visible: area.homeState.isLoading && area.listEmpty && !area.homeSelected
+            color: Theme.primary
+            size: 50
+            duration: 2400
+        }
+
+        SpinningRingIndicator {
+            objectName: "cornerSpinner"
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.margins: 20
+            visible: area.homeState.isLoading && !(area.listEmpty && area.rowsEmpty)
+            color: Theme.primary
+            size: 30
+            lineWidth: 3
+            duration: 1200
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: area.view === "about"
+        sourceComponent: AboutPage { siteConfig: area.homeState.siteConfig }
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: area.view === "error"
+        sourceComponent: ErrorView { onRetry: area.homeState.initData() }
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: area.view === "connecting"
+        sourceComponent: ConnectingView {}
+    }
+}

@@ -1,0 +1,76 @@
+import QtQuick
+import Solvanto
+
+// The fixed column of sections: logo, version label and one entry per section.
+Rectangle {
+    id: sidebar
+    objectName: "sidebar"
+
+    required property HomePageState homeState
+
+    signal sectionActivated(int index, int typeId)
+
+    color: "#151515"
+
+    Column {
+        id: logoBlock
+        x: 5
+        y: 30
+        width: sidebar.width - 10
+        spacing: 0
+
+        Image {
+            id: logo
+            objectName: "sidebarLogo"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 110
+            height: status === Image.Ready ? Math.round(width * sourceSize.height / Math.max(1, sourceSize.width)) : 0
+            visible: status === Image.Ready
+            source: "qrc:/Solvanto/assets/images/logo.png"
+            fillMode: Image.PreserveAspectFit
+        }
+        Text {
+            objectName: "sidebarLogoFallback"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: logo.status === Image.Error
+            text: "M"
+            color: Theme.primary
+            font.pixelSize: 24
+            font.bold: true
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "v1.9 - New Layout"
+            color: Theme.amber
+            font.pixelSize: 10
+            font.bold: true
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "sectionList"
+        y: logoBlock.y + logoBlock.height + 30
+        width: sidebar.width
+        height: sidebar.height - y
+        // A focused entry grows past the list's edges.
+        clip: false
+        keyNavigationEnabled: false
+        // No current item: it would take the focus from the tile that has it.
+        currentIndex: -1
+        boundsBehavior: Flickable.StopAtBounds
+        cacheBuffer: 2000
+        model: sidebar.homeState.sections
+
+        delegate: SectionEntry {
+            required property var modelData
+            required property int index
+
+            width: list.width
+            objectName: "section_" + RecordText.field(modelData, "type_name")
+            section: modelData
+            selected: index === sidebar.homeState.selectedIndex
+            onActivated: sidebar.sectionActivated(index, Number(RecordText.field(modelData, "type_id", "0")))
+        }
+    }
+}

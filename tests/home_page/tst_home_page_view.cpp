@@ -1,0 +1,631 @@
+// The home screen's views in the real app window (offscreen), against the
+// local catalogue: what shows in which state, and how the arrow keys move
+// through the sidebar, the rows, the grid, the filter bar and the pages.
+#include "catalogue_fixture.h"
+#include "home_layout.h"
+#include "home_page_state.h"
+#include "item_search.h"
+#include "record_list_model.h"
+#include "spatial_navigator.h"
+
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest/quicktest.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
+
+namespace {
+
+// Whether `item` lies wholly inside `view`'s visible part.
+bool inView(QQuickItem *item, QQuickItem *view)
+{
+    const QRectF r = view->mapRectFromItem(item, QRectF(0, 0, item->width(), item->height()));
+    return r.top() >= -0.5 && r.bottom() <= view->height() + 0.5 && r.left() >= -0.5
+            && r.right() <= view->width() + 0.5;
+}
+
+// JSON written with single quotes, for readable bodies.
+QByteArray json(QByteArray text)
+{
+    return text.replace('\'', '"');
+}
+
+} // namespace
+
+class TestHomePageView : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<CatalogueFixture> m_catalogue;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+
+    QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(m_engine->rootObjects().first()); }
+    QQuickItem *item(const QString &name) const { return findItem(window()->contentItem(), name); }
+    QQuickItem *home() const { return item("homePage"); }
+    HomePageState *state() const { return home()->property("state").value<HomePageState *>(); }
+    bool shown(const QString &name) const
+    {
+        QQuickItem *found = item(name);
+        return found && found->isVisible();
+    }
+    QString text(const QString &name) const { return item(name)->property("text").toString(); }
+
+    // The name of the focused element: the focused item's, or its nearest named ancestor's.
+    QString focused() const
+    {
+        for (QQuickItem *i = window()->activeFocusItem(); i; i = i->parentItem()) {
+            if (!i->objectName().isEmpty())
+                return i->objectName();
+        }
+        return {};
+    }
+    bool focusedTile() const
+    {
+        QQuickItem *i = window()->activeFocusItem();
+        return i && i->property("tvFocusable").toBool();
+    }
+
+    void press(Qt::Key key) { QTest::keyClick(window(), key); }
+
+    // Loaded, and the views have built their first delegates (at the next
+    // polish after the data arrived).
+    bool waitReady() const
+    {
+        return QTest::qWaitFor([this] { return !state()->isLoading() && built(); }, 10000)
+                && QQuickTest::qWaitForPolish(window());
+    }
+    bool built() const
+    {
+        if (state()->hasError() || state()->selectedSectionId() < 0)
+            return true;
+        QList<QQuickItem *> cards;
+        if (state()->selectedSectionId() == 0) {
+            findItems(home(), "homeRow_", cards);
+            return state()->rows().isEmpty() || !cards.isEmpty();
+        }
+        findItems(home(), "gridCard_", cards);
+        return state()->videoRecords().isEmpty() || !cards.isEmpty();
+    }
+    int sectionIndex(const QString &name) const
+    {
+        const QJsonArray sections = state()->sectionRecords();
+        for (int i = 0; i < sections.size(); ++i) {
+            if (sections.at(i).toObject().value("type_name").toString() == name)
+                return i;
+        }
+        return -1;
+    }
+    // Selects a section through the sidebar: focus on its entry, then OK.
+    bool openSection(const QString &name)
+    {
+        QQuickItem *entry = item("section_" + name);
+        if (!entry)
+            return false;
+        const QList<QQuickItem *> tiles = entry->childItems();
+        tiles.first()->forceActiveFocus();
+        press(Qt::Key_Return);
+        return waitReady();
+    }
+    // A successful initial load, and the update check's request it starts.
+    bool reload()
+    {
+        const int configRequests = m_catalogue->server->requestCount("config");
+        state()->initData();
+        return waitReady() && !state()->hasError() && QTest::qWaitFor([&] {
+            return m_catalogue->server->requestCount("config") == configRequests + 2;
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_catalogue = std::make_unique<CatalogueFixture>();
+        // No update dialog over the screen under test (one test asks for it).
+        m_catalogue->server->setOfferedAppVersion(QStringLiteral(SOLVANTO_VERSION));
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_engine->addImportPath("qrc:/");
+        m_engine->load(QUrl("qrc:/Solvanto/app/MyApp.qml"));
+        QVERIFY(!m_engine->rootObjects().isEmpty());
+        window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QVERIFY(home());
+        // At the start: the home entry alone, the connecting view, no tile focused.
+        QCOMPARE(state()->sectionRecords().size(), 1);
+        QVERIFY(shown("connectingView"));
+        QVERIFY(!shown("homeContent"));
+        QVERIFY(waitReady());
+        QVERIFY(!state()->hasError());
+    }
+
+    void cleanup()
+    {
+        m_catalogue->server->clearFaults();
+        if (state()->selectedIndex() != 0)
+            QVERIFY(openSection("首页"));
+    }
+
+    void nothingFocusedWhenShown()
+    {
+        QVERIFY(!focusedTile());
+        QVERIFY(!shown("connectingView"));
+        QVERIFY(shown("homeContent"));
+    }
+
+    void sidebarListsSectionsAndMarksTheSelected()
+    {
+        QStringList names;
+        const QVariantList sections = state()->sections();
+        for (const QVariant &section : sections)
+            names << section.toMap().value("type_name").toString();
+        QCOMPARE(names, QStringList({"首页", "电影", "电视剧", "综艺", "动漫", "纪录片", "搜索", "历史", "关于"}));
+        for (const QString &name : names)
+            QCOMPARE(item("section_" + name)->property("selected").toBool(), name == "首页");
+
+        QVERIFY(openSection("电视剧"));
+        QCOMPARE(item("section_电视剧")->property("selected").toBool(), true);
+        QCOMPARE(item("section_首页")->property("selected").toBool(), false);
+        // The focus stays on the entry; the mark and the focus are independent.
+        press(Qt::Key_Down);
+        QCOMPARE(focused(), QString("section_综艺"));
+        QCOMPARE(item("section_电视剧")->property("selected").toBool(), true);
+    }
+
+    void heroAndRowsShowTheHomeState()
+    {
+        const QJsonObject hero = state()->heroRecord();
+        QVERIFY(!hero.isEmpty());
+        QCOMPARE(text("heroTitle"), hero.value("vod_name").toString());
+        QCOMPARE(text("heroScore"), hero.value("vod_score").toVariant().toString());
+        QCOMPARE(item("heroInfo")->height(), qRound(window()->height() * 0.7));
+        QVERIFY(shown("heroBackground"));
+        QVERIFY(!shown("pageSpinner"));
+        QVERIFY(!shown("cornerSpinner"));
+
+        const auto &rows = state()->rows();
+        QCOMPARE(rows.size(), 6);
+        QCOMPARE(rows.first().first, QString("正在热播"));
+        // The first row is near the top; its first card shows its title.
+        QVERIFY(item("homeRow_0"));
+        QQuickItem *card = item("homeRow_0_card_0");
+        QVERIFY(card);
+        QCOMPARE(card->width(), 280.0);
+        QCOMPARE(card->height(), 220.0);
+        QCOMPARE(findItem(card, "cardName")->property("text").toString(),
+                 rows.first().second.first().toObject().value("vod_name").toString());
+    }
+
+    // Into the content from the sidebar, along a row, and back.
+    void arrowsMoveBetweenSidebarAndRows()
+    {
+        // No tile focused: the first arrow goes to the top-left tile.
+        home()->forceActiveFocus();
+        press(Qt::Key_Down);
+        QCOMPARE(focused(), QString("section_首页"));
+        press(Qt::Key_Right);
+        QCOMPARE(focused(), QString("heroPlayButton"));
+        press(Qt::Key_Right);
+        QCOMPARE(focused(), QString("heroDetailButton"));
+        press(Qt::Key_Down);
+        QVERIFY2(focused().startsWith("homeRow_0_card_"), qPrintable(focused()));
+        for (int i = 0; i < 3 && focused() != "homeRow_0_card_0"; ++i)
+            press(Qt::Key_Left);
+        QCOMPARE(focused(), QString("homeRow_0_card_0"));
+        press(Qt::Key_Down);
+        QCOMPARE(focused(), QString("homeRow_1_card_0"));
+        QVERIFY(inView(item("homeRow_1_card_0"), item("homeScroll")));
+        press(Qt::Key_Left);
+        QVERIFY2(focused().startsWith("section_"), qPrintable(focused()));
+    }
+
+    // Right along a row past the window's edge scrolls the row sideways.
+    void rowScrollsWithTheFocus()
+    {
+        item("homeRow_0_card_0")->forceActiveFocus();
+        QQuickItem *list = item("homeRow_0_list");
+        const int cards = state()->rows().first().second.size();
+        for (int i = 1; i < cards; ++i) {
+            press(Qt::Key_Right);
+            QCOMPARE(focused(), QString("homeRow_0_card_%1").arg(i));
+            QVERIFY(inView(item(focused()), list));
+        }
+        QVERIFY(list->property("contentX").toReal() > 0);
+    }
+
+    // Moving the focus rebuilds nothing: the same cards before and after.
+    void focusMoveKeepsTheCards()
+    {
+        // Settled with the row at its start and the first two cards in view.
+        QQuickItem *list = item("homeRow_0_list");
+        list->setProperty("contentX", -20);
+        QMetaObject::invokeMethod(list, "forceLayout");
+        item("homeRow_0_card_1")->forceActiveFocus();
+        SpatialNavigator::scrollIntoView(item("homeRow_0_card_1"));
+        QVERIFY(inView(item("homeRow_0_card_0"), item("homeScroll")));
+        QVERIFY(inView(item("homeRow_0_card_1"), item("homeScroll")));
+        // Rows brought into reach by the scroll are built over a few frames.
+        QList<QQuickItem *> before;
+        for (QList<QQuickItem *> previous = {nullptr}; before != previous;) {
+            previous = before;
+            before.clear();
+            QVERIFY(QQuickTest::qWaitForPolish(window()));
+            QTest::qWait(50);
+            findItems(home(), "homeRow_", before);
+        }
+        QList<QPointer<QQuickItem>> guarded(before.begin(), before.end());
+
+        press(Qt::Key_Left);
+        QCOMPARE(focused(), QString("homeRow_0_card_0"));
+        press(Qt::Key_Right);
+        QCOMPARE(focused(), QString("homeRow_0_card_1"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QList<QQuickItem *> after;
+        findItems(home(), "homeRow_", after);
+        QCOMPARE(after, before);
+        for (const QPointer<QQuickItem> &card : guarded)
+            QVERIFY(card);
+    }
+
+    // Down the grid of a category, across rows that did not exist yet, into
+    // the pagination row.
+    void downTheGridIntoThePages()
+    {
+        QVERIFY(openSection("电影"));
+        QQuickItem *grid = item("categoryGrid");
+        QVERIFY(grid);
+        const int columns = grid->property("columns").toInt();
+        const int titles = state()->videoRecords().size();
+        QCOMPARE(titles, 25);
+        const int lastRowStart = (titles - 1) / columns * columns;
+        QVERIFY2(!item(QString("gridCard_%1").arg(lastRowStart)), "the last row is built only when in reach");
+
+        press(Qt::Key_Right);
+        QCOMPARE(focused(), QString("gridCard_0"));
+        for (int index = columns; index < titles; index += columns) {
+            press(Qt::Key_Down);
+            QCOMPARE(focused(), QString("gridCard_%1").arg(index));
+            QVERIFY(inView(item(focused()), grid));
+        }
+        QVERIFY(grid->property("contentY").toReal() > grid->property("originY").toReal());
+        press(Qt::Key_Down);
+        QCOMPARE(focused(), QString("previousPageButton"));
+        QVERIFY(inView(item("previousPageButton"), grid));
+    }
+
+    void pagination_data()
+    {
+        QTest::addColumn<QByteArray>("pageCount");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("previous");
+        QTest::addColumn<bool>("next");
+
+        QTest::newRow("one page") << QByteArray("1") << "第 1 / 1 页" << false << false;
+        QTest::newRow("no pages") << QByteArray("0") << "第 1 / 0 页" << false << false;
+        QTest::newRow("seven pages, as text") << QByteArray("'7'") << "第 1 / 7 页" << false << true;
+    }
+
+    void pagination()
+    {
+        QFETCH(QByteArray, pageCount);
+        QFETCH(QString, label);
+        QFETCH(bool, previous);
+        QFETCH(bool, next);
+
+        QVERIFY(openSection("电影"));
+        m_catalogue->server->setOverride(
+                "videolist", 200,
+                json("{'code':1,'page':1,'pagecount':" + pageCount + ",'list':[{'vod_id':1,'vod_name':'A'}]}"));
+        state()->applyFilter("order", "time");
+        QVERIFY(waitReady());
+        QCOMPARE(text("pageIndicator"), label);
+        QCOMPARE(item("previousPageButton")->property("active").toBool(), previous);
+        QCOMPARE(item("nextPageButton")->property("active").toBool(), next);
+
+        // A disabled button takes the focus; pressing it fetches nothing.
+        m_catalogue->server->clearRequestLog();
+        item("previousPageButton")->forceActiveFocus();
+        press(Qt::Key_Return);
+        QCOMPARE(focused(), QString("previousPageButton"));
+        QCOMPARE(state()->isLoading(), false);
+        QCOMPARE(state()->currentPage(), 1);
+    }
+
+    // "下一页" keeps the focus and the scroll position, and shows the new page.
+    void nextPageKeepsTheFocus()
+    {
+        QVERIFY(openSection("电影"));
+        QQuickItem *next = item("nextPageButton");
+        QQuickItem *grid = item("categoryGrid");
+        const int pages = state()->pageCount();
+        QVERIFY(pages > 2);
+        next->forceActiveFocus();
+        SpatialNavigator::scrollIntoView(next);
+        const qreal scrolled = grid->property("contentY").toReal();
+        const QString firstBefore = state()->videoRecords().first().toObject().value("vod_name").toString();
+
+        press(Qt::Key_Return);
+        QCOMPARE(state()->currentPage(), 2);
+        QVERIFY(shown("cornerSpinner"));
+        QVERIFY(!shown("pageSpinner"));
+        QVERIFY(waitReady());
+        QCOMPARE(item("nextPageButton"), next);
+        QCOMPARE(focused(), QString("nextPageButton"));
+        QCOMPARE(text("pageIndicator"), QString("第 2 / %1 页").arg(pages));
+        QCOMPARE(item("previousPageButton")->property("active").toBool(), true);
+        QCOMPARE(grid->property("contentY").toReal(), scrolled);
+        // The cards in reach show the second page's titles.
+        QList<QQuickItem *> cards;
+        findItems(grid, "gridCard_", cards);
+        QVERIFY(!cards.isEmpty());
+        for (QQuickItem *card : cards) {
+            const int index = card->objectName().mid(int(strlen("gridCard_"))).toInt();
+            QCOMPARE(findItem(card, "cardName")->property("text").toString(),
+                     state()->videoRecords().at(index).toObject().value("vod_name").toString());
+        }
+        QVERIFY(state()->videoRecords().first().toObject().value("vod_name").toString() != firstBefore);
+    }
+
+    // Switching categories shows the page spinner over the previous hero.
+    void categorySwitchShowsThePageSpinner()
+    {
+        QVERIFY(openSection("电影"));
+        state()->selectSection(sectionIndex("综艺"));
+        QVERIFY(shown("pageSpinner"));
+        QVERIFY(shown("heroBackground"));
+        QVERIFY(!shown("cornerSpinner"));
+        QVERIFY(waitReady());
+        QVERIFY(!shown("pageSpinner"));
+    }
+
+    void filterRows_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QStringList>("rows");
+
+        QTest::newRow("with sub-categories") << "A" << QStringList({"filterRow_subType", "filterRow_year", "filterRow_area", "filterRow_order"});
+        QTest::newRow("without") << "B" << QStringList({"filterRow_year", "filterRow_area", "filterRow_order"});
+    }
+
+    void filterRows()
+    {
+        QFETCH(QString, section);
+        QFETCH(QStringList, rows);
+
+        m_catalogue->server->setOverride(
+                "list", 200,
+                json("{'code':1,'list':[],'class':[{'type_id':1,'type_name':'A','type_pid':0},"
+                     "{'type_id':2,'type_name':'B','type_pid':0},{'type_id':6,'type_name':'A1','type_pid':1}]}"));
+        QVERIFY(reload());
+        QVERIFY(openSection(section));
+        QList<QQuickItem *> shownRows;
+        findItems(item("filterBar"), "filterRow_", shownRows);
+        QStringList names;
+        for (QQuickItem *row : shownRows)
+            names << row->objectName();
+        QCOMPARE(names, rows);
+
+        m_catalogue->server->clearFaults();
+        QVERIFY(reload());
+    }
+
+    // Into the filter bar with the arrows; a choice keeps the focus on it.
+    void filterChoiceKeepsTheFocus()
+    {
+        QVERIFY(openSection("电影"));
+        item("gridCard_0")->forceActiveFocus();
+        press(Qt::Key_Up);
+        QVERIFY2(focused().startsWith("filterItem_order_"), qPrintable(focused()));
+        item("filterItem_order_全部")->childItems().first()->forceActiveFocus();
+        press(Qt::Key_Right);
+        press(Qt::Key_Right);
+        QCOMPARE(focused(), QString("filterItem_order_按热度"));
+        QQuickItem *chosen = item("filterItem_order_按热度");
+        QCOMPARE(chosen->property("selected").toBool(), false);
+
+        press(Qt::Key_Return);
+        QCOMPARE(state()->selectedOrder(), QString("hits"));
+        QVERIFY(waitReady());
+        QCOMPARE(item("filterItem_order_按热度"), chosen);
+        QCOMPARE(focused(), QString("filterItem_order_按热度"));
+        QCOMPARE(chosen->property("selected").toBool(), true);
+        QCOMPARE(item("filterItem_order_按时间")->property("selected").toBool(), false);
+
+        press(Qt::Key_Up);
+        QVERIFY2(focused().startsWith("filterItem_area_"), qPrintable(focused()));
+        state()->applyFilter("order", "time");
+        QVERIFY(waitReady());
+    }
+
+    void aboutPage_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("site");
+
+        QTest::newRow("no site")
+                << json("{'code':1,'data':{'app_name':'Solvanto','app_version':'1.0.0','app_site_url':''}}")
+                << "Solvanto" << "版本号：v1.0.0" << "";
+        QTest::newRow("with a site")
+                << json("{'code':1,'data':{'app_name':'<b>站</b>','app_version':2.5,'app_site_url':'https://tv.example'}}")
+                << "<b>站</b>" << "版本号：v2.5" << "https://tv.example";
+    }
+
+    void aboutPage()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(QString, name);
+        QFETCH(QString, version);
+        QFETCH(QString, site);
+
+        m_catalogue->server->setOverride("config", 200, config);
+        QVERIFY(reload());
+        m_catalogue->server->clearRequestLog();
+        QVERIFY(openSection("关于"));
+        QVERIFY(shown("aboutPage"));
+        QVERIFY(!shown("homeContent"));
+        QCOMPARE(m_catalogue->server->requestLog().filter("/api.php"), QStringList());
+        QCOMPARE(text("aboutName"), name);
+        QCOMPARE(text("aboutVersion"), version);
+        QCOMPARE(shown("aboutSiteBox"), !site.isEmpty());
+        QCOMPARE(text("aboutSite"), site);
+        QVERIFY(!focusedTile() || focused().startsWith("section_"));
+
+        m_catalogue->server->clearFaults();
+        QVERIFY(openSection("首页"));
+        QVERIFY(reload());
+    }
+
+    // A refused connection shows the error view beside the sidebar; retry
+    // brings back the connecting view and then the content.
+    void errorViewAndRetry()
+    {
+        // As at a start against a dead server: nothing loaded yet.
+        QVERIFY(openSection("电影"));
+        m_catalogue->server->setMode(CatalogueServer::Mode::Refuse);
+        QVERIFY(openSection("首页"));
+        QVERIFY(state()->rows().isEmpty() && state()->videoRecords().isEmpty());
+        state()->initData();
+        QVERIFY(waitReady());
+        QVERIFY(state()->hasError());
+        QVERIFY(shown("errorView"));
+        QVERIFY(!shown("homeContent"));
+        QVERIFY(shown("sidebar"));
+        QCOMPARE(state()->sectionRecords().size(), 1);
+
+        m_catalogue->server->clearFaults();
+        item("section_首页")->childItems().first()->forceActiveFocus();
+        press(Qt::Key_Right);
+        QCOMPARE(focused(), QString("retryButton"));
+        press(Qt::Key_Return);
+        QVERIFY(shown("connectingView"));
+        QVERIFY(!shown("errorView"));
+        QVERIFY(waitReady());
+        QVERIFY(!state()->hasError());
+        QVERIFY(shown("homeContent"));
+        QCOMPARE(state()->sectionRecords().size(), 9);
+    }
+
+    // Each successful load asks for a newer version; one offered shows the
+    // update dialog over the home screen.
+    void successfulLoadChecksForAnUpdate()
+    {
+        // One config request for the load, one for the update check.
+        QVERIFY(reload());
+        QTest::qWait(100);
+        QVERIFY(!home()->findChild<QObject *>("updateDialog"));
+
+        m_catalogue->server->setOfferedAppVersion("99.0");
+        QVERIFY(reload());
+        QTRY_VERIFY(home()->findChild<QObject *>("updateDialog"));
+        QPointer<QObject> dialog = home()->findChild<QObject *>("updateDialog");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QMetaObject::invokeMethod(dialog, "close");
+        QTRY_VERIFY(!dialog);
+        m_catalogue->server->setOfferedAppVersion(QStringLiteral(SOLVANTO_VERSION));
+    }
+
+    // Activating a card asks for its title's detail screen.
+    void cardAsksForItsDetail()
+    {
+        QSignalSpy requested(state(), &HomePageState::detailRequested);
+        item("homeRow_0_card_0")->forceActiveFocus();
+        press(Qt::Key_Return);
+        QCOMPARE(requested.size(), 1);
+        QCOMPARE(requested.first().first().toString(),
+                 state()->rows().first().second.first().toObject().value("vod_id").toVariant().toString());
+        QQuickItem *navigation = item("navigation");
+        if (navigation->property("depth").toInt() > 1)
+            QMetaObject::invokeMethod(navigation, "close");
+    }
+
+    void gridColumns_data()
+    {
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<qreal>("tileWidth");
+
+        QTest::newRow("1200") << 1200.0 << 5 << 224.0;
+        QTest::newRow("1210") << 1210.0 << 6 << 185.0;
+        QTest::newRow("exactly one") << 240.0 << 1 << 240.0;
+        QTest::newRow("narrow") << 100.0 << 1 << 100.0;
+        QTest::newRow("empty") << 0.0 << 1 << 0.0;
+    }
+
+    void gridColumns()
+    {
+        QFETCH(qreal, width);
+        QFETCH(int, columns);
+        QFETCH(qreal, tileWidth);
+
+        QCOMPARE(HomeLayout::gridColumns(width), columns);
+        QCOMPARE(HomeLayout::gridTileWidth(width), tileWidth);
+    }
+
+    // The window's width decides the grid's columns: 130 px of sidebar and 60
+    // of margins leave 1200 or 1210 px for the tiles.
+    void gridFollowsTheWindowWidth_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<qreal>("tileWidth");
+
+        QTest::newRow("1390") << 1390 << 5 << 224.0;
+        QTest::newRow("1400") << 1400 << 6 << 185.0;
+    }
+
+    void gridFollowsTheWindowWidth()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(int, columns);
+        QFETCH(qreal, tileWidth);
+
+        const int original = window()->width();
+        // A full-screen window keeps the screen's size.
+        window()->showNormal();
+        window()->setWidth(windowWidth);
+        QTRY_COMPARE(home()->width(), qreal(windowWidth));
+        QVERIFY(openSection("电影"));
+        QQuickItem *grid = item("categoryGrid");
+        QVERIFY(grid);
+        QCOMPARE(grid->property("columns").toInt(), columns);
+        QTRY_VERIFY(item("gridCard_0"));
+        QCOMPARE(item("gridCard_0")->width(), tileWidth);
+        // The last card of the first row and the first of the second.
+        QQuickItem *lastInRow = item(QString("gridCard_%1").arg(columns - 1));
+        QQuickItem *nextRow = item(QString("gridCard_%1").arg(columns));
+        QVERIFY(lastInRow && nextRow);
+        QCOMPARE(grid->mapFromItem(nextRow, QPointF()).x(), 30.0);
+        QCOMPARE(grid->mapFromItem(lastInRow, QPointF()).x(), 30.0 + (columns - 1) * (tileWidth + 20));
+        QCOMPARE(nextRow->height(), tileWidth / 0.58);
+        window()->setWidth(original);
+        window()->showFullScreen();
+    }
+
+    // The grid's model changes rows in place and adds or removes only the rest.
+    void recordListModelUpdatesInPlace()
+    {
+        RecordListModel model;
+        model.setRecords({QVariantMap{{"n", 1}}, QVariantMap{{"n", 2}}, QVariantMap{{"n", 3}}});
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+        model.setRecords({QVariantMap{{"n", 1}}, QVariantMap{{"n", 9}}});
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(removed.first().at(1).toInt(), 2);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 1);
+        QCOMPARE(changed.first().at(1).toModelIndex().row(), 1);
+        QCOMPARE(model.data(model.index(1), RecordListModel::RecordRole).toMap().value("n").toInt(), 9);
+    }
+};
+
+QTEST_MAIN(TestHomePageView)
+#include "tst_home_page_view.moc"
