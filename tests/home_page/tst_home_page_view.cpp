@@ -297,6 +297,22 @@ private slots:
         QVERIFY(inView(item("previousPageButton"), grid));
     }
 
+    // Left from anywhere in the grid's column leads back to the sidebar.
+    void leftFromTheCategoryReachesTheSidebar()
+    {
+        QVERIFY(openSection("电影"));
+        item("gridCard_0")->forceActiveFocus();
+        press(Qt::Key_Left);
+        QVERIFY2(focused().startsWith("section_"), qPrintable(focused()));
+
+        item("previousPageButton")->forceActiveFocus();
+        SpatialNavigator::scrollIntoView(item("previousPageButton"));
+        press(Qt::Key_Left);
+        QVERIFY2(focused().startsWith("gridCard_") || focused().startsWith("section_"), qPrintable(focused()));
+        press(Qt::Key_Left);
+        QVERIFY2(focused().startsWith("section_"), qPrintable(focused()));
+    }
+
     void pagination_data()
     {
         QTest::addColumn<QByteArray>("pageCount");

@@ -117,10 +117,11 @@ Item {
                 }
             }
 
-            // Takes the focus like any button; what it opens is not decided yet.
+            // The detail screen is the title's introduction.
             TVFocusable {
                 objectName: "heroDetailButton"
                 focusScale: 1.1
+                onTapped: hero.homeState.toDetail(hero.record.vod_id)
 
                 Rectangle {
                     width: infoRow.width + 60
