@@ -1,37 +1,10 @@
-#include "common/debug_log.h"
-#include "platform/image_cache.h"
-#include "platform/platform_services.h"
+#include "app_main.h"
 
-#include <QGuiApplication>
-#include <QLocale>
-#include <QQmlApplicationEngine>
-#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
-#include <clocale>
 
 Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setApplicationName(QStringLiteral("solvanto"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(SOLVANTO_VERSION));
-    // The libmpv view renders through OpenGL, so the whole scene graph does.
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-
-    // Before the application object: the web view's initialisation requires it.
-    PlatformServices::registerAll(PlatformServices::defaultServices());
-
-    QGuiApplication app(argc, argv);
-    // The application object sets the user's locale; libmpv needs C numbers.
-    std::setlocale(LC_NUMERIC, "C");
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-
-    QQmlApplicationEngine engine;
-    ImageCache imageCache;
-    engine.setNetworkAccessManagerFactory(&imageCache);
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
-                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/Solvanto/app/MyApp.qml")));
-    return app.exec();
+    return runApp(argc, argv);
 }

@@ -1,0 +1,37 @@
+#include "app_main.h"
+
+#include "platform/image_cache.h"
+#include "platform/platform_services.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <clocale>
+
+int runApp(int argc, char *argv[], const std::function<void(QQmlApplicationEngine &)> &loaded)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("solvanto"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(SOLVANTO_VERSION));
+    // The libmpv view renders through OpenGL, so the whole scene graph does.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+
+    // Before the application object: the web view's initialisation requires it.
+    PlatformServices::registerAll(PlatformServices::defaultServices());
+
+    QGuiApplication app(argc, argv);
+    // The application object sets the user's locale; libmpv needs C numbers.
+    std::setlocale(LC_NUMERIC, "C");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+
+    QQmlApplicationEngine engine;
+    ImageCache imageCache;
+    engine.setNetworkAccessManagerFactory(&imageCache);
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
+                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    engine.load(QUrl(QStringLiteral("qrc:/Solvanto/app/MyApp.qml")));
+    if (loaded)
+        loaded(engine);
+    return app.exec();
+}
