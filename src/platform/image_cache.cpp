@@ -1,5 +1,6 @@
 #include "image_cache.h"
 
+#include <QAbstractNetworkCache>
 #include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -21,8 +22,10 @@ QString ImageCache::prepareStorage()
 
 namespace {
 
-// Images of a catalogue do not change under the same URL: take a cached copy
-// without asking the server again.
+// Images of a catalogue do not change under the same URL: a cached copy is
+// taken without asking the server again. (PreferCache alone still goes to the
+// network when the server sent no freshness headers, which catalogue image
+// hosts often leave out.)
 class CacheFirstNetworkAccessManager : public QNetworkAccessManager
 {
 public:
@@ -33,8 +36,11 @@ protected:
                                  QIODevice *outgoingData) override
     {
         QNetworkRequest cacheFirst(request);
-        if (operation == GetOperation)
-            cacheFirst.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+        if (operation == GetOperation) {
+            const bool cached = cache() && cache()->metaData(request.url()).isValid();
+            cacheFirst.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                                    cached ? QNetworkRequest::AlwaysCache : QNetworkRequest::PreferCache);
+        }
         return QNetworkAccessManager::createRequest(operation, cacheFirst, outgoingData);
     }
 };
