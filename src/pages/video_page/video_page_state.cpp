@@ -298,6 +298,62 @@ void VideoPageState::seekFrom(double shownPosition, double offsetSeconds)
         m_player->seek(shownPosition + offsetSeconds);
 }
 
+void VideoPageState::toggleFullScreen()
+{
+    setFullScreen(!m_isFullScreen);
+    resetHideTimer();
+}
+
+bool VideoPageState::areaKeyPressed(int key, bool autoRepeat)
+{
+    resetHideTimer();
+    const bool ok = key == Qt::Key_Select || key == Qt::Key_Enter || key == Qt::Key_Return;
+    if (!ok || autoRepeat)
+        return false;
+    // Consumed also without a picture (web page, stream still opening).
+    togglePlayPause();
+    return true;
+}
+
+bool VideoPageState::barKeyPressed(int key, double shownPosition)
+{
+    resetHideTimer();
+    if (key != Qt::Key_Left && key != Qt::Key_Right)
+        return false;
+    seekFrom(shownPosition, key == Qt::Key_Left ? -10 : 10);
+    return true;
+}
+
+bool VideoPageState::mediaKeyPressed(int key)
+{
+    const bool playing = m_player && m_player->isPlaying();
+    switch (key) {
+    case Qt::Key_MediaTogglePlayPause:
+        togglePlayPause();
+        break;
+    case Qt::Key_MediaPlay:
+        if (!playing)
+            togglePlayPause();
+        break;
+    case Qt::Key_MediaPause:
+        if (playing)
+            togglePlayPause();
+        break;
+    case Qt::Key_MediaNext:
+        if (m_episodeIndex < m_episodes.size() - 1)
+            playEpisode(m_episodeIndex + 1);
+        break;
+    case Qt::Key_MediaPrevious:
+        if (m_episodeIndex > 0)
+            playEpisode(m_episodeIndex - 1);
+        break;
+    default:
+        return false;
+    }
+    resetHideTimer();
+    return true;
+}
+
 bool VideoPageState::backButton()
 {
     if (m_isFullScreen) {

@@ -76,6 +76,16 @@ public:
     Q_INVOKABLE void togglePlayPause();
     // Relative seeks from the position the controls last showed.
     Q_INVOKABLE void seekFrom(double shownPosition, double offsetSeconds);
+    // The full-screen toggle of the progress panel.
+    Q_INVOKABLE void toggleFullScreen();
+    // A key press that reached the player area: shows the controls; OK (Select,
+    // Enter, keypad Enter, not a repeat) toggles play/pause. True when consumed.
+    Q_INVOKABLE bool areaKeyPressed(int key, bool autoRepeat);
+    // A key press on the progress bar: shows the controls; Left and Right
+    // (repeats too) seek 10 s from the shown position. True when consumed.
+    Q_INVOKABLE bool barKeyPressed(int key, double shownPosition);
+    // A remote's media keys do what the matching controls do. True when handled.
+    Q_INVOKABLE bool mediaKeyPressed(int key);
     // The back button: leaves full-screen first; returns true when the screen stays.
     Q_INVOKABLE bool backButton();
     // A system back request: refused (and full-screen left) in full-screen mode.

@@ -1,0 +1,135 @@
+import QtQuick
+import Solvanto
+
+// The loaded title over its own dimmed poster: the poster and the two buttons
+// on the left, the information and the episodes on the right. Every size is a
+// fraction of the screen's width or height, so the layout scales with it.
+FocusScope {
+    id: content
+
+    required property DetailPageState detailState
+    readonly property var record: detailState.videoDetail
+    readonly property bool hasSources: detailState.sources.length > 0
+    readonly property real unitW: width
+    readonly property real unitH: height
+
+    signal backRequested()
+
+    Image {
+        objectName: "detailBackdrop"
+        anchors.fill: parent
+        source: RecordText.field(content.record, "vod_pic")
+        asynchronous: true
+        fillMode: Image.PreserveAspectCrop
+        verticalAlignment: Image.AlignTop
+        horizontalAlignment: Image.AlignHCenter
+        sourceSize: Qt.size(Math.ceil(width), Math.ceil(height))
+        opacity: 0.2
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: "transparent" }
+            GradientStop { position: 0.5; color: Qt.rgba(0, 0, 0, 0.8) }
+            GradientStop { position: 1.0; color: "black" }
+        }
+    }
+
+    // Left column.
+    Column {
+        id: leftColumn
+        objectName: "detailLeftColumn"
+        y: content.unitH * 0.08
+        width: content.unitW * 0.25
+        spacing: content.unitH * 0.02
+
+        DetailPoster {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: content.unitW * 0.16
+            height: content.unitH * 0.45
+            source: RecordText.field(content.record, "vod_pic")
+        }
+
+        Item { width: 1; height: content.unitH * 0.01 }
+
+        DetailButton {
+            objectName: "playButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: content.unitW * 0.16
+            height: content.unitH * 0.055
+            icon: "play_arrow"
+            label: "立即播放"
+            primary: true
+            onTapped: content.detailState.play()
+        }
+
+        DetailButton {
+            objectName: "backButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: content.unitW * 0.16
+            height: content.unitH * 0.055
+            icon: "arrow_back"
+            label: "返回首页"
+            onTapped: content.backRequested()
+        }
+    }
+
+    // Right column.
+    Item {
+        id: rightColumn
+        x: leftColumn.width
+        y: content.unitH * 0.08
+        width: content.unitW * 0.71
+        height: content.unitH * 0.88
+
+        DetailInfo {
+            id: info
+            width: parent.width
+            record: content.record
+            unitH: content.unitH
+        }
+
+        Column {
+            id: episodesHeader
+            anchors.top: info.bottom
+            anchors.topMargin: content.unitH * 0.03
+            width: parent.width
+            spacing: content.unitH * 0.012
+            visible: content.hasSources
+
+            Text {
+                objectName: "episodesHeading"
+                text: "选集列表："
+                textFormat: Text.PlainText
+                color: "white"
+                font.bold: true
+                font.pixelSize: content.unitH * 0.022
+            }
+
+            // Tabs only to choose between two or more sources.
+            Loader {
+                objectName: "sourceTabs"
+                width: parent.width
+                active: content.detailState.sources.length >= 2
+                visible: active
+                sourceComponent: SourceTabs {
+                    detailState: content.detailState
+                    tabHeight: content.unitH * 0.045
+                    fontSize: content.unitH * 0.016
+                }
+            }
+        }
+
+        EpisodeGrid {
+            objectName: "episodeGrid"
+            anchors.top: episodesHeader.bottom
+            anchors.topMargin: content.unitH * 0.01
+            anchors.bottom: parent.bottom
+            width: parent.width
+            visible: content.hasSources
+            detailState: content.detailState
+            unitH: content.unitH
+        }
+    }
+}

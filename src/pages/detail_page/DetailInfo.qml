@@ -1,0 +1,128 @@
+import QtQuick
+import Solvanto
+
+// The title's information: name, the tag and facts row, director, actors and
+// the synopsis. Missing values show their fallbacks; present ones, even
+// empty, show as they are.
+Column {
+    id: info
+
+    property var record: ({})
+    property real unitH: 1080
+    readonly property color lightGrey: "#BDBDBD"
+
+    spacing: unitH * 0.018
+
+    Text {
+        objectName: "detailTitle"
+        width: parent.width
+        text: RecordText.field(info.record, "vod_name")
+        textFormat: Text.PlainText
+        color: "white"
+        font.bold: true
+        font.pixelSize: info.unitH * 0.045
+        elide: Text.ElideRight
+        maximumLineCount: 1
+    }
+
+    Row {
+        objectName: "detailInfoRow"
+        spacing: info.unitH * 0.015
+
+        Rectangle {
+            anchors.verticalCenter: parent.verticalCenter
+            width: tagText.implicitWidth + 16
+            height: tagText.implicitHeight + 6
+            radius: 4
+            color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.15)
+            border.width: 1
+            border.color: Theme.primary
+
+            Text {
+                id: tagText
+                objectName: "detailTag"
+                anchors.centerIn: parent
+                text: RecordText.field(info.record, "vod_remarks", "高清")
+                textFormat: Text.PlainText
+                color: Theme.primary
+                font.bold: true
+                font.pixelSize: info.unitH * 0.016
+            }
+        }
+
+        Repeater {
+            model: ["vod_year", "vod_area", "type_name"]
+
+            Text {
+                required property string modelData
+                anchors.verticalCenter: parent.verticalCenter
+                text: RecordText.field(info.record, modelData)
+                textFormat: Text.PlainText
+                color: info.lightGrey
+                font.pixelSize: info.unitH * 0.018
+            }
+        }
+
+        Row {
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 4
+
+            IconText {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "star"
+                size: info.unitH * 0.022
+                color: Theme.amber
+            }
+            Text {
+                objectName: "detailScore"
+                anchors.verticalCenter: parent.verticalCenter
+                text: RecordText.field(info.record, "vod_score", "0.0")
+                textFormat: Text.PlainText
+                color: Theme.amber
+                font.bold: true
+                font.pixelSize: info.unitH * 0.018
+            }
+        }
+    }
+
+    DetailRow {
+        objectName: "directorRow"
+        width: parent.width
+        label: "导演："
+        value: RecordText.field(info.record, "vod_director", "未知")
+        fontSize: info.unitH * 0.018
+    }
+
+    DetailRow {
+        objectName: "actorRow"
+        width: parent.width
+        label: "主演："
+        value: RecordText.actors(info.record, "未知")
+        fontSize: info.unitH * 0.018
+    }
+
+    Column {
+        width: parent.width
+        spacing: info.unitH * 0.01
+
+        Text {
+            text: "剧情介绍："
+            textFormat: Text.PlainText
+            color: "white"
+            font.bold: true
+            font.pixelSize: info.unitH * 0.022
+        }
+        Text {
+            objectName: "detailSynopsis"
+            width: parent.width
+            text: RecordText.synopsis(info.record, "暂无介绍")
+            textFormat: Text.PlainText
+            color: info.lightGrey
+            font.pixelSize: info.unitH * 0.016
+            lineHeight: 1.4
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
+            elide: Text.ElideRight
+        }
+    }
+}

@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Controls
+import Solvanto
+
+// One title: poster, information, the source tabs and the episodes of the
+// selected source. It fetches the record itself, once, when it opens; the
+// play and episode buttons open the player on top of it.
+FocusScope {
+    id: page
+    objectName: "detailPage"
+
+    property string titleId
+    readonly property alias detailState: pageState
+    // The stack this screen lives on.
+    readonly property var navigation: StackView.view
+
+    DetailPageState {
+        id: pageState
+        titleId: page.titleId
+        onPlayRequested: (titleId, sourceIndex, episodeIndex) => {
+            if (page.navigation)
+                page.navigation.open(Qt.resolvedUrl("../video_page/VideoPage.qml"),
+                                     { titleId: titleId, sourceIndex: sourceIndex, episodeIndex: episodeIndex })
+        }
+    }
+
+    Component.onCompleted: pageState.start()
+
+    // Back from the player: the tile that opened it has the focus again
+    // (the focus scopes kept it).
+    function screenRevealed() {
+        page.forceActiveFocus()
+    }
+
+    focus: true
+
+    Rectangle {
+        anchors.fill: parent
+        color: Qt.rgba(15 / 255, 15 / 255, 15 / 255, 1)
+    }
+
+    FadingCubeIndicator {
+        objectName: "detailLoading"
+        anchors.centerIn: parent
+        visible: pageState.isLoading
+        color: Theme.primary
+        size: 50
+        duration: 2400
+    }
+
+    Text {
+        objectName: "detailFailure"
+        anchors.centerIn: parent
+        visible: !pageState.isLoading && !pageState.hasDetail
+        text: "获取详情失败"
+        textFormat: Text.PlainText
+        color: "white"
+        font.pixelSize: Math.round(page.height * 0.022)
+    }
+
+    Loader {
+        objectName: "detailContent"
+        anchors.fill: parent
+        active: !pageState.isLoading && pageState.hasDetail
+        focus: true
+        sourceComponent: DetailContent {
+            detailState: pageState
+            onBackRequested: if (page.navigation) page.navigation.close()
+        }
+    }
+}

@@ -1,0 +1,61 @@
+import QtQuick
+import Solvanto
+
+// The title's poster with rounded corners over a soft dark shadow. No
+// picture, no placeholder: the dark panel stays empty.
+Item {
+    id: poster
+
+    property string source
+    readonly property real radius: 10
+
+    // Black at 60 %, 8 px down, blur 20; painted once per size.
+    Canvas {
+        x: -30
+        y: -30
+        width: poster.width + 60
+        height: poster.height + 60
+        onWidthChanged: requestPaint()
+        onHeightChanged: requestPaint()
+        onPaint: {
+            const ctx = getContext("2d")
+            ctx.reset()
+            ctx.shadowColor = Qt.rgba(0, 0, 0, 0.6)
+            ctx.shadowBlur = 20
+            ctx.shadowOffsetY = 8
+            ctx.fillStyle = "black"
+            ctx.beginPath()
+            ctx.roundedRect(30, 30, poster.width, poster.height, poster.radius, poster.radius)
+            ctx.fill()
+        }
+    }
+
+    Rectangle {
+        id: panel
+        anchors.fill: parent
+        radius: poster.radius
+        color: Qt.rgba(33 / 255, 33 / 255, 33 / 255, 1)
+
+        // Cut to the rounded corners; the software renderer has no shaders
+        // and cuts to the rectangle.
+        readonly property bool roundedClip: GraphicsInfo.api !== GraphicsInfo.Software
+        clip: !roundedClip
+        layer.enabled: roundedClip
+        layer.effect: ShaderEffect {
+            property variant source
+            readonly property size itemSize: Qt.size(width, height)
+            readonly property real radius: poster.radius
+
+            fragmentShader: "qrc:/Solvanto/widgets/shaders/rounded_clip.frag.qsb"
+        }
+
+        Image {
+            objectName: "detailPoster"
+            anchors.fill: parent
+            source: poster.source
+            asynchronous: true
+            fillMode: Image.PreserveAspectCrop
+            sourceSize: Qt.size(Math.ceil(poster.width), Math.ceil(poster.height))
+        }
+    }
+}

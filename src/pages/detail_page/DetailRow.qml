@@ -1,0 +1,33 @@
+import QtQuick
+import Solvanto
+
+// "导演：" and the like: the grey label and its value on one line, the value
+// cut with an ellipsis when it is too long.
+Item {
+    id: row
+
+    property string label
+    property string value
+    property real fontSize: 16
+
+    implicitHeight: labelText.implicitHeight
+
+    Text {
+        id: labelText
+        text: row.label
+        textFormat: Text.PlainText
+        color: Theme.grey
+        font.pixelSize: row.fontSize
+    }
+    Text {
+        objectName: "value"
+        anchors.left: labelText.right
+        anchors.right: parent.right
+        text: row.value
+        textFormat: Text.PlainText
+        color: "#BDBDBD"
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        font.pixelSize: row.fontSize
+    }
+}

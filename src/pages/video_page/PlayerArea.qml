@@ -1,0 +1,119 @@
+import QtQuick
+import Solvanto
+
+// The player area, bottom to top: the picture (video player or web page) or
+// the loading view; a layer that shows the controls on any click; the
+// announcement strip; the progress panel and the back button, which fade out
+// three seconds after the last key or click. Every key that reaches the area
+// shows the controls again; OK toggles play/pause.
+FocusScope {
+    id: area
+
+    required property VideoPageState pageState
+    readonly property bool videoEngine: !pageState.isLoading && pageState.useVideoPlayer
+
+    clip: true
+
+    Keys.onPressed: event => {
+        event.accepted = area.pageState.areaKeyPressed(event.key, event.isAutoRepeat)
+    }
+    Keys.onReleased: event => {
+        area.pageState.resetHideTimer()
+        event.accepted = false
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+    }
+
+    // The picture. Showing the player here is what lets it load its stream,
+    // so the view holds it from the moment it exists, under the spinner.
+    MpvVideoItem {
+        objectName: "videoView"
+        anchors.fill: parent
+        visible: area.pageState.player !== null
+        player: area.pageState.player
+    }
+
+    FadingCubeIndicator {
+        objectName: "playerSpinner"
+        anchors.centerIn: parent
+        visible: area.videoEngine && !area.pageState.playerReady
+        color: Theme.primary
+        size: 50
+        duration: 2400
+    }
+
+    // The web view is made only while a web episode plays.
+    Loader {
+        id: webLoader
+        objectName: "webView"
+        anchors.fill: parent
+        active: !area.pageState.useVideoPlayer && area.pageState.webUrl !== ""
+        source: "WebEpisode.qml"
+    }
+    Binding {
+        target: webLoader.item
+        when: webLoader.status === Loader.Ready
+        property: "url"
+        value: area.pageState.webUrl
+    }
+
+    LoadingView {
+        objectName: "loadingView"
+        anchors.centerIn: parent
+        visible: area.pageState.isLoading
+    }
+
+    // A click anywhere shows the controls; it still reaches what lies beneath.
+    Item {
+        anchors.fill: parent
+        TapHandler {
+            gesturePolicy: TapHandler.DragThreshold
+            onTapped: area.pageState.resetHideTimer()
+        }
+    }
+
+    Loader {
+        objectName: "marquee"
+        width: parent.width
+        active: area.pageState.appNotice !== ""
+        sourceComponent: Marquee {
+            text: area.pageState.appNotice
+        }
+    }
+
+    // The controls: transparent while hidden, yet still reachable with the
+    // arrows, whose key events then bring them back.
+    Item {
+        id: controls
+        objectName: "playerControls"
+        anchors.fill: parent
+        opacity: area.pageState.showControls ? 1 : 0
+
+        Behavior on opacity { NumberAnimation { duration: 300 } }
+
+        ProgressPanel {
+            objectName: "progressPanel"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.leftMargin: 40
+            anchors.rightMargin: 40
+            anchors.bottomMargin: 20
+            visible: area.videoEngine && area.pageState.player !== null
+            pageState: area.pageState
+            clickable: area.pageState.showControls
+        }
+
+        PlayerBackButton {
+            objectName: "playerBackButton"
+            x: 20
+            y: 50
+            visible: !area.pageState.isLoading
+            clickable: area.pageState.showControls
+            onTapped: area.pageState.backButton()
+        }
+    }
+}

@@ -1,0 +1,219 @@
+import QtQuick
+import Solvanto
+
+// The progress panel of a video-player stream: the bar with position and
+// duration, then the buttons. It redraws with every notification of the
+// player; seeks go relative to the position it last showed.
+Item {
+    id: panel
+
+    required property VideoPageState pageState
+    property bool clickable: true
+
+    readonly property VideoPlayer player: pageState.player
+    readonly property real shownPosition: player ? player.position : 0
+    readonly property real shownDuration: player ? player.duration : 0
+    readonly property bool playing: player ? player.isPlaying : false
+    readonly property bool severalEpisodes: pageState.episodes.length > 1
+
+    implicitHeight: column.height + 24
+
+    // Black at 50 %, blur 15; painted once per size.
+    Canvas {
+        x: -30
+        y: -30
+        width: panel.width + 60
+        height: panel.height + 60
+        onWidthChanged: requestPaint()
+        onHeightChanged: requestPaint()
+        onPaint: {
+            const ctx = getContext("2d")
+            ctx.reset()
+            ctx.shadowColor = Qt.rgba(0, 0, 0, 0.5)
+            ctx.shadowBlur = 15
+            ctx.fillStyle = "black"
+            ctx.beginPath()
+            ctx.roundedRect(30, 30, panel.width, panel.height, 15, 15)
+            ctx.fill()
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 15
+        color: Qt.rgba(0, 0, 0, 0.85)
+        border.width: 1
+        border.color: Qt.rgba(1, 1, 1, 0.1)
+    }
+
+    Column {
+        id: column
+        x: 20
+        y: 12
+        width: panel.width - 40
+
+        // Left and Right on the bar seek; they never reach the tile or the
+        // arrow navigation. Every key here shows the controls.
+        Item {
+            width: parent.width
+            height: bar.height
+
+            Keys.onPressed: event => {
+                event.accepted = panel.pageState.barKeyPressed(event.key, panel.shownPosition)
+            }
+            Keys.onReleased: event => {
+                panel.pageState.resetHideTimer()
+                event.accepted = false
+            }
+
+            TVFocusable {
+                id: bar
+                objectName: "progressBar"
+                width: parent.width
+                height: barContent.height + 6
+                focusScale: 1.0
+                clickable: panel.clickable
+                onTapped: {
+                    panel.pageState.togglePlayPause()
+                    panel.pageState.resetHideTimer()
+                }
+
+                Item {
+                    id: barContent
+                    width: parent.width
+                    height: times.height + 6 + track.height + 10
+
+                    Item {
+                        id: times
+                        x: 10
+                        y: 5
+                        width: parent.width - 20
+                        height: positionText.implicitHeight
+
+                        Text {
+                            id: positionText
+                            objectName: "positionText"
+                            text: panel.pageState.formatDuration(panel.shownPosition)
+                            textFormat: Text.PlainText
+                            color: "white"
+                            font.pixelSize: 12
+                        }
+                        Text {
+                            objectName: "durationText"
+                            anchors.right: parent.right
+                            text: panel.pageState.formatDuration(panel.shownDuration)
+                            textFormat: Text.PlainText
+                            color: Qt.rgba(1, 1, 1, 0.54)
+                            font.pixelSize: 12
+                        }
+                    }
+
+                    Rectangle {
+                        id: track
+                        x: 10
+                        anchors.top: times.bottom
+                        anchors.topMargin: 6
+                        width: parent.width - 20
+                        height: 4
+                        radius: 2
+                        color: Qt.rgba(1, 1, 1, 0.1)
+
+                        // A faint red glow under the filled part.
+                        Rectangle {
+                            x: -1
+                            y: -1
+                            width: fill.width > 0 ? fill.width + 2 : 0
+                            height: 6
+                            radius: 3
+                            color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.35)
+                        }
+                        Rectangle {
+                            id: fill
+                            objectName: "progressFill"
+                            width: track.width * panel.pageState.progressFraction(panel.shownPosition,
+                                                                                  panel.shownDuration)
+                            height: 4
+                            radius: 2
+                            color: Theme.primary
+                        }
+                    }
+                }
+            }
+        }
+
+        Item { width: 1; height: 8 }
+
+        Row {
+            objectName: "controlRow"
+            anchors.horizontalCenter: parent.horizontalCenter
+
+            ControlIcon {
+                objectName: "previousButton"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: panel.severalEpisodes
+                icon: "skip_previous"
+                isEnabled: panel.pageState.episodeIndex > 0
+                clickable: panel.clickable
+                onActivated: {
+                    panel.pageState.playEpisode(panel.pageState.episodeIndex - 1)
+                    panel.pageState.resetHideTimer()
+                }
+            }
+            Item { width: 15; height: 1 }
+            ControlIcon {
+                objectName: "rewindButton"
+                anchors.verticalCenter: parent.verticalCenter
+                icon: "fast_rewind"
+                clickable: panel.clickable
+                onActivated: {
+                    panel.pageState.seekFrom(panel.shownPosition, -15)
+                    panel.pageState.resetHideTimer()
+                }
+            }
+            Item { width: 15; height: 1 }
+            ControlIcon {
+                objectName: "playPauseButton"
+                anchors.verticalCenter: parent.verticalCenter
+                icon: panel.playing ? "pause_circle_filled" : "play_circle_filled"
+                isLarge: true
+                clickable: panel.clickable
+                onActivated: {
+                    panel.pageState.togglePlayPause()
+                    panel.pageState.resetHideTimer()
+                }
+            }
+            Item { width: 15; height: 1 }
+            ControlIcon {
+                objectName: "fastForwardButton"
+                anchors.verticalCenter: parent.verticalCenter
+                icon: "fast_forward"
+                clickable: panel.clickable
+                onActivated: {
+                    panel.pageState.seekFrom(panel.shownPosition, 15)
+                    panel.pageState.resetHideTimer()
+                }
+            }
+            Item { width: 15; height: 1 }
+            ControlIcon {
+                objectName: "nextButton"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: panel.severalEpisodes
+                icon: "skip_next"
+                isEnabled: panel.pageState.episodeIndex < panel.pageState.episodes.length - 1
+                clickable: panel.clickable
+                onActivated: {
+                    panel.pageState.playEpisode(panel.pageState.episodeIndex + 1)
+                    panel.pageState.resetHideTimer()
+                }
+            }
+            Item { width: 25; height: 1 }
+            ControlIcon {
+                objectName: "fullScreenButton"
+                anchors.verticalCenter: parent.verticalCenter
+                icon: panel.pageState.isFullScreen ? "fullscreen_exit" : "fullscreen"
+                clickable: panel.clickable
+                onActivated: panel.pageState.toggleFullScreen()
+            }
+        }
+    }
+}

@@ -1,0 +1,21 @@
+import QtQuick
+import Solvanto
+
+// The remote's keys on the player, for the loading view.
+Rectangle {
+    width: tips.implicitWidth + 20
+    height: tips.implicitHeight + 20
+    color: Qt.rgba(0, 0, 0, 0.54)
+
+    Text {
+        id: tips
+        objectName: "shortcutTips"
+        anchors.centerIn: parent
+        horizontalAlignment: Text.AlignHCenter
+        text: "遥控器快捷键：\nOK键：播放/暂停\n方向下：选中进度条\n方向左：返回侧边栏"
+        textFormat: Text.PlainText
+        color: Theme.amber
+        font.pixelSize: 14
+        lineHeight: 1.5
+    }
+}

@@ -1,0 +1,207 @@
+import QtQuick
+import Solvanto
+
+// The player's left column: logo, a way back, the title, the play sources and
+// the current source's episodes. The current source and episode are marked;
+// a source starts at its first episode, an episode restarts where it was left.
+Rectangle {
+    id: panel
+
+    required property VideoPageState pageState
+    readonly property var record: pageState.videoDetail
+
+    signal leaveRequested()
+
+    color: "#121212"
+
+    Column {
+        id: top
+        width: panel.width
+
+        Item { width: 1; height: 20 }
+
+        Item {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 100
+            height: logo.status === Image.Ready ? logo.height : fallback.implicitHeight
+
+            Image {
+                id: logo
+                objectName: "logo"
+                width: 100
+                source: Qt.resolvedUrl("../../assets/images/logo.png")
+                fillMode: Image.PreserveAspectFit
+                visible: status === Image.Ready
+            }
+            Text {
+                id: fallback
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: logo.status === Image.Error
+                text: "Solvanto"
+                textFormat: Text.PlainText
+                color: Theme.primary
+                font.pixelSize: 18
+                font.bold: true
+            }
+        }
+
+        Item { width: 1; height: 4 }
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "v1.9 - New Layout"
+            textFormat: Text.PlainText
+            color: Theme.amber
+            font.pixelSize: 10
+            font.bold: true
+        }
+
+        Item { width: 1; height: 20 }
+
+        Column {
+            x: 15
+            width: panel.width - 30
+
+            TVFocusable {
+                objectName: "sideBackButton"
+                focusScale: 1.1
+                clipContent: false
+                onTapped: panel.leaveRequested()
+
+                Item {
+                    width: 36
+                    height: 36
+
+                    IconText {
+                        anchors.centerIn: parent
+                        name: "arrow_back"
+                        size: 20
+                    }
+                }
+            }
+
+            Column {
+                width: parent.width
+                visible: panel.pageState.hasDetail
+
+                Item { width: 1; height: 10 }
+                Text {
+                    objectName: "sideTitle"
+                    width: parent.width
+                    text: RecordText.field(panel.record, "vod_name")
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font.pixelSize: 18
+                    font.bold: true
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+                Item { width: 1; height: 5 }
+                Text {
+                    objectName: "sideInfo"
+                    width: parent.width
+                    text: RecordText.field(panel.record, "vod_remarks") + " · "
+                          + RecordText.field(panel.record, "vod_year")
+                    textFormat: Text.PlainText
+                    color: Theme.grey
+                    font.pixelSize: 12
+                    elide: Text.ElideRight
+                }
+                Item { width: 1; height: 15 }
+            }
+        }
+
+        Text {
+            x: 20
+            text: "播放源"
+            textFormat: Text.PlainText
+            color: Qt.rgba(1, 1, 1, 0.54)
+            font.pixelSize: 14
+        }
+
+        Item { width: 1; height: 10 }
+
+        // A handful of chips, all built at once (a lazy list would make the
+        // ones beyond the edge later, out of reach of the arrow keys until then).
+        Flickable {
+            id: sourceList
+            objectName: "sourceList"
+            x: 15
+            width: panel.width - 30
+            height: 40
+            clip: true
+            contentWidth: sourceRow.width
+            contentHeight: height
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.StopAtBounds
+
+            Row {
+                id: sourceRow
+
+                Repeater {
+                    model: panel.pageState.sources
+
+                    SourceChip {
+                        required property int index
+                        required property var modelData
+
+                        objectName: "sourceChip" + index
+                        label: modelData.label
+                        current: index === panel.pageState.sourceIndex
+                        onTapped: panel.pageState.switchSource(index)
+                    }
+                }
+            }
+        }
+
+        Item { width: 1; height: 20 }
+
+        Text {
+            x: 20
+            text: "选集"
+            textFormat: Text.PlainText
+            color: "white"
+            font.pixelSize: 16
+            font.bold: true
+        }
+
+        Item { width: 1; height: 10 }
+    }
+
+    ListView {
+        id: episodeList
+        objectName: "episodeList"
+        x: 10
+        anchors.top: top.bottom
+        anchors.bottom: parent.bottom
+        width: panel.width - 20
+        clip: true
+        cacheBuffer: 400
+        keyNavigationEnabled: false
+        boundsBehavior: Flickable.StopAtBounds
+        model: panel.pageState.episodes
+
+        delegate: EpisodeRow {
+            required property int index
+            required property var modelData
+
+            objectName: "episodeRow" + index
+            width: episodeList.width
+            name: modelData.name
+            current: index === panel.pageState.episodeIndex
+            onTapped: panel.pageState.playEpisode(index)
+        }
+
+        // The playing episode is in view, also after a switch.
+        function showCurrent() {
+            if (count > 0)
+                positionViewAtIndex(panel.pageState.episodeIndex, ListView.Contain)
+        }
+        onCountChanged: showCurrent()
+        Connections {
+            target: panel.pageState
+            function onEpisodeIndexChanged() { episodeList.showCurrent() }
+        }
+    }
+}
