@@ -289,16 +289,11 @@ private slots:
         QCOMPARE(detail.count(), 1);
         QCOMPARE(detail.first().first().toString(), QString("1002"));
 
-        // Meanwhile that title was watched; closing the screen above brings it to the front.
-        // (A stand-in takes the detail screen's place where that screen is not built.)
-        QQmlComponent standIn(&engine);
-        standIn.setData("import QtQuick\nItem {}", QUrl("qrc:/test/StandIn.qml"));
-        if (navigation->property("depth").toInt() == 1) {
-            QVariant pushed;
-            QMetaObject::invokeMethod(navigation, "open", Q_RETURN_ARG(QVariant, pushed),
-                                      Q_ARG(QVariant, QVariant::fromValue(&standIn)), Q_ARG(QVariant, QVariantMap()));
-        }
+        // The detail screen opened on top; meanwhile that title was watched, and
+        // closing the screen above brings it to the front.
         QCOMPARE(navigation->property("depth").toInt(), 2);
+        QCOMPARE(navigation->property("currentItem").value<QQuickItem *>()->property("titleId").toString(),
+                 QString("1002"));
         QJsonArray watched = titles(12);
         watched.removeAt(2);
         watched.prepend(entry(1002, "片2"));
