@@ -1,6 +1,8 @@
 // The detail screen on the real navigation stack, offscreen, against the local
 // catalogue: its three views, the source tabs, the fallbacks and the arrow keys.
 #include "catalogue_fixture.h"
+#include "item_search.h"
+#include "navigation_window.h"
 #include "detail_page_state.h"
 #include "spatial_navigator.h"
 #include "video_player.h"
@@ -48,17 +50,6 @@ QByteArray detailBody(int sources, int episodes, const QJsonObject &extra = {})
             record.insert(it.key(), it.value());
     }
     return QJsonDocument(QJsonObject{{"list", QJsonArray{record}}}).toJson(QJsonDocument::Compact);
-}
-
-QQuickItem *findItem(QQuickItem *under, const QString &name)
-{
-    for (QQuickItem *child : under->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -116,18 +107,9 @@ private slots:
         // The player opened from here needs no picture.
         VideoPlayer::setHeadlessByDefault(true);
         m_catalogue = std::make_unique<CatalogueFixture>();
-        QFile start(m_dir.filePath("Start.qml"));
-        QVERIFY(start.open(QIODevice::WriteOnly));
-        start.write("import QtQuick\nItem { objectName: \"startScreen\" }\n");
-        start.close();
         m_engine = std::make_unique<QQmlApplicationEngine>();
-        m_engine->addImportPath("qrc:/");
-        m_engine->loadData("import QtQuick\nimport Solvanto\n"
-                           "Window { width: 1280; height: 720; visible: true\n"
-                           "  Navigation { objectName: \"navigation\"; anchors.fill: parent; initialScreen: \""
-                           + QUrl::fromLocalFile(start.fileName()).toString().toUtf8() + "\" } }");
-        QVERIFY(!m_engine->rootObjects().isEmpty());
-        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+        m_window = openNavigationWindow(*m_engine, m_dir, 1280, 720);
+        QVERIFY(m_window);
         m_window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(m_window));
     }

@@ -202,6 +202,10 @@ private slots:
     // Into the content from the sidebar, along a row, and back.
     void arrowsMoveBetweenSidebarAndRows()
     {
+        // The section as it opens: scrolled to the top, rows built.
+        QQuickItem *scroll = item("homeScroll");
+        scroll->setProperty("contentY", scroll->property("originY"));
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
         // No tile focused: the first arrow goes to the top-left tile.
         home()->forceActiveFocus();
         press(Qt::Key_Down);

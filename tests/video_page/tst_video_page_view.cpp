@@ -2,6 +2,8 @@
 // libmpv players against local media: the loading view, the progress panel and
 // its keys, the side panel, full-screen mode, the hide timer and the ticker.
 #include "catalogue_fixture.h"
+#include "item_search.h"
+#include "navigation_window.h"
 #include "common/watch_history.h"
 #include "marquee_text_state.h"
 #include "platform/preferences.h"
@@ -54,17 +56,6 @@ QByteArray configWith(const QJsonValue &notice)
 {
     return QJsonDocument(QJsonObject{{"code", 1}, {"data", QJsonObject{{"app_notice", notice}}}})
         .toJson(QJsonDocument::Compact);
-}
-
-QQuickItem *findItem(QQuickItem *under, const QString &name)
-{
-    for (QQuickItem *child : under->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 QString textOf(QQuickItem *item)
@@ -152,18 +143,9 @@ private slots:
                  0);
         m_longClip = server().baseUrl().toString() + "/media/long.mp4";
 
-        QFile start(m_dir.filePath("Start.qml"));
-        QVERIFY(start.open(QIODevice::WriteOnly));
-        start.write("import QtQuick\nItem { objectName: \"startScreen\" }\n");
-        start.close();
         m_engine = std::make_unique<QQmlApplicationEngine>();
-        m_engine->addImportPath("qrc:/");
-        m_engine->loadData("import QtQuick\nimport Solvanto\n"
-                           "Window { width: 1600; height: 900; visible: true\n"
-                           "  Navigation { objectName: \"navigation\"; anchors.fill: parent; initialScreen: \""
-                           + QUrl::fromLocalFile(start.fileName()).toString().toUtf8() + "\" } }");
-        QVERIFY(!m_engine->rootObjects().isEmpty());
-        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+        m_window = openNavigationWindow(*m_engine, m_dir, 1600, 900);
+        QVERIFY(m_window);
         m_window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(m_window));
     }
