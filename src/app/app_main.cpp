@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QQmlApplicationEngine>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <clocale>
 
@@ -24,6 +25,8 @@ int runApp(int argc, char *argv[], const std::function<void(QQmlApplicationEngin
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
+    // Every control is drawn by the app itself: the plainest style loads fastest.
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
     QQmlApplicationEngine engine;
     ImageCache imageCache;
     engine.setNetworkAccessManagerFactory(&imageCache);
