@@ -10,6 +10,8 @@ TVFocusable {
     required property var entry
 
     focusScale: 1.1
+    // The panel cuts itself to its rounded corners; no second layer needed.
+    clipContent: false
 
     Column {
         width: parent.width

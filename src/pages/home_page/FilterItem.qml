@@ -18,6 +18,8 @@ Item {
         id: tile
         x: 3
         focusScale: 1.05
+        // The rounded box holds all the content: no clipping layer needed.
+        clipContent: false
         onTapped: item.activated()
 
         Rectangle {

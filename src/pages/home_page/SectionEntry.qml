@@ -22,6 +22,8 @@ Item {
         width: entry.width - 20
         height: content.height + 6
         focusScale: 1.1
+        // The rounded box holds all the content: no clipping layer needed.
+        clipContent: false
         onTapped: entry.activated()
 
         Rectangle {

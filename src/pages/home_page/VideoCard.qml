@@ -10,6 +10,9 @@ TVFocusable {
     property bool isLarge: false
 
     focusScale: 1.1
+    // The poster panel cuts itself to its rounded corners and the text stays
+    // inside: a second offscreen layer per card would only cost memory.
+    clipContent: false
 
     Column {
         width: card.width - 2 * card.frameWidth

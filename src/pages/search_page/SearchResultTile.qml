@@ -9,6 +9,8 @@ TVFocusable {
     required property var record
 
     focusScale: 1.1
+    // The panel cuts itself to its rounded corners; no second layer needed.
+    clipContent: false
 
     Column {
         width: parent.width
