@@ -397,15 +397,24 @@ private slots:
         field->setProperty("text", "Echo");
         QTest::keyClick(window, Qt::Key_Return);
         QCOMPARE(SearchHistory::read(), QStringList({"Echo", "Nova"}));
+        // A remote's OK key submits too.
+        field->setProperty("text", "星河");
+        QTest::keyClick(window, Qt::Key_Select);
+        QCOMPARE(SearchHistory::read(), QStringList({"星河", "Echo", "Nova"}));
+        QCOMPARE(window->activeFocusItem(), field);
         field->setProperty("text", "");
         QVERIFY(message->isVisible());
         QCOMPARE(message->property("text").toString(), QString("想看点什么呢？"));
 
         // Activating a history entry fills the field.
         auto entries = itemsNamed(window->contentItem(), "historyEntry");
-        QCOMPARE(entries.size(), 2);
-        QQuickItem *nova = entries.at(0)->parentItem()->property("modelData").toString() == "Nova"
-                ? entries.at(0) : entries.at(1);
+        QCOMPARE(entries.size(), 3);
+        QQuickItem *nova = nullptr;
+        for (QQuickItem *entry : entries) {
+            if (entry->parentItem()->property("modelData").toString() == "Nova")
+                nova = entry;
+        }
+        QVERIFY(nova);
         QMetaObject::invokeMethod(nova, "tapped");
         QCOMPARE(field->property("text").toString(), QString("Nova"));
         QCOMPARE(state->keyword(), QString("Nova"));

@@ -94,6 +94,13 @@ Rectangle {
                 selectByMouse: true
                 onTextChanged: panel.searchState.keyword = text
                 onAccepted: panel.searchState.saveHistory(text)
+                // A remote's OK submits like Enter does.
+                Keys.onPressed: event => {
+                    if (event.key === Qt.Key_Select && !event.isAutoRepeat) {
+                        event.accepted = true
+                        accepted()
+                    }
+                }
             }
         }
 
