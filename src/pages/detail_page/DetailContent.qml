@@ -80,7 +80,7 @@ FocusScope {
         id: rightColumn
         x: leftColumn.width
         y: content.unitH * 0.08
-        width: content.unitW * 0.71
+        width: content.unitW - leftColumn.width
         height: content.unitH * 0.88
 
         DetailInfo {

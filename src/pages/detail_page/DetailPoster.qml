@@ -34,7 +34,8 @@ Item {
         id: panel
         anchors.fill: parent
         radius: poster.radius
-        color: Qt.rgba(33 / 255, 33 / 255, 33 / 255, 1)
+        // No placeholder behind the picture: a missing one leaves the space empty.
+        color: "transparent"
 
         // Cut to the rounded corners; the software renderer has no shaders
         // and cuts to the rectangle.

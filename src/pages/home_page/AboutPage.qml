@@ -63,7 +63,7 @@ Rectangle {
             font.pixelSize: 18
         }
 
-        Item { width: 1; height: 40; visible: about.site !== "" }
+        Item { width: 1; height: 40 }
         Rectangle {
             objectName: "aboutSiteBox"
             anchors.horizontalCenter: parent.horizontalCenter

@@ -19,7 +19,8 @@ Item {
         id: tile
         x: 5
         y: 5
-        width: text.implicitWidth + 30
+        // 15 px beside the text inside the pill, which sits 3 px inside the frame.
+        width: text.implicitWidth + 36
         height: 30
         focusScale: 1.05
         borderRadius: 20
