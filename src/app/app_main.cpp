@@ -3,6 +3,7 @@
 #include "platform/image_cache.h"
 #include "platform/platform_services.h"
 
+#include <QFont>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QQmlApplicationEngine>
@@ -24,6 +25,11 @@ int runApp(int argc, char *argv[], const std::function<void(QQmlApplicationEngin
     // The application object sets the user's locale; libmpv needs C numbers.
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // One family for Chinese and Latin text alike, so that mixed lines share
+    // their metrics and "2023" sits like "今年".
+    QFont font = QGuiApplication::font();
+    font.setFamily(QStringLiteral("Noto Sans CJK SC"));
+    QGuiApplication::setFont(font);
 
     // Every control is drawn by the app itself: the plainest style loads fastest.
     QQuickStyle::setStyle(QStringLiteral("Basic"));
