@@ -1,6 +1,6 @@
 #include "image_cache.h"
 
-#include <QAbstractNetworkCache>
+#include <QDateTime>
 #include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -22,10 +22,26 @@ QString ImageCache::prepareStorage()
 
 namespace {
 
-// Images of a catalogue do not change under the same URL: a cached copy is
-// taken without asking the server again. (PreferCache alone still goes to the
-// network when the server sent no freshness headers, which catalogue image
-// hosts often leave out.)
+// Images of a catalogue do not change under the same URL. Servers often send
+// no freshness headers for them, and Qt then counts a stored copy as stale and
+// asks again even under PreferCache; stored copies without an expiry are
+// therefore kept as fresh for a year.
+class CatalogueImageDiskCache : public QNetworkDiskCache
+{
+public:
+    using QNetworkDiskCache::QNetworkDiskCache;
+
+    QIODevice *prepare(const QNetworkCacheMetaData &metaData) override
+    {
+        if (metaData.expirationDate().isValid())
+            return QNetworkDiskCache::prepare(metaData);
+        QNetworkCacheMetaData fresh(metaData);
+        fresh.setExpirationDate(QDateTime::currentDateTimeUtc().addYears(1));
+        return QNetworkDiskCache::prepare(fresh);
+    }
+};
+
+// A cached copy is taken without asking the server again.
 class CacheFirstNetworkAccessManager : public QNetworkAccessManager
 {
 public:
@@ -36,11 +52,8 @@ protected:
                                  QIODevice *outgoingData) override
     {
         QNetworkRequest cacheFirst(request);
-        if (operation == GetOperation) {
-            const bool cached = cache() && cache()->metaData(request.url()).isValid();
-            cacheFirst.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                                    cached ? QNetworkRequest::AlwaysCache : QNetworkRequest::PreferCache);
-        }
+        if (operation == GetOperation)
+            cacheFirst.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
         return QNetworkAccessManager::createRequest(operation, cacheFirst, outgoingData);
     }
 };
@@ -51,7 +64,7 @@ QNetworkAccessManager *ImageCache::create(QObject *parent)
 {
     // Called on the QML engine's loader threads: everything here is per manager.
     auto *manager = new CacheFirstNetworkAccessManager(parent);
-    auto *cache = new QNetworkDiskCache(manager);
+    auto *cache = new CatalogueImageDiskCache(manager);
     cache->setCacheDirectory(directory());
     cache->setMaximumCacheSize(kMaximumBytes);
     manager->setCache(cache);

@@ -1,5 +1,6 @@
 // The watch-history screen: reading the stored history (also malformed),
 // the tiles' texts and progress, clearing, and the screen in a window.
+#include "item_search.h"
 #include "common/api.h"
 #include "common/watch_history.h"
 #include "history_page_state.h"
@@ -48,18 +49,6 @@ QStringList tileNames(const HistoryPageState &state)
     for (const QVariant &tile : state.tiles())
         names.append(tile.toMap().value("name").toString());
     return names;
-}
-
-// Items by name in the visual tree (grid delegates are not QObject children).
-QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> found;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name)
-            found.append(child);
-        found += itemsNamed(child, name);
-    }
-    return found;
 }
 
 qint64 utcMs(int year, int month, int day, int hour, int minute)

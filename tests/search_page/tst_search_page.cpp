@@ -1,5 +1,6 @@
 // The search screen: its history rules, searching as the user types with
 // overlapping answers, and the screen itself in an offscreen window.
+#include "item_search.h"
 #include "catalogue_fixture.h"
 #include "common/json_text.h"
 #include "common/search_history.h"
@@ -54,18 +55,6 @@ bool allContain(const QStringList &names, const QString &keyword)
 bool awaitAnswers(QSignalSpy &answers, int count)
 {
     return QTest::qWaitFor([&] { return answers.count() >= count; }, 5000);
-}
-
-// Items by name in the visual tree (delegates of lists and grids are not QObject children).
-QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> found;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name)
-            found.append(child);
-        found += itemsNamed(child, name);
-    }
-    return found;
 }
 
 QStringList numbered(int count)

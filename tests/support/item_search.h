@@ -26,3 +26,15 @@ inline void findItems(QQuickItem *under, const QString &prefix, QList<QQuickItem
         findItems(child, prefix, out);
     }
 }
+
+// Every item of exactly this name, in tree order.
+inline QList<QQuickItem *> itemsNamed(QQuickItem *under, const QString &name)
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *child : under->childItems()) {
+        if (child->objectName() == name)
+            found.append(child);
+        found += itemsNamed(child, name);
+    }
+    return found;
+}

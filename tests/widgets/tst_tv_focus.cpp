@@ -1,4 +1,6 @@
 // Tiles and arrow-key navigation in a real Qt Quick window (offscreen).
+#include "item_search.h"
+
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -180,19 +182,6 @@ private:
         if (!QTest::qWaitForWindowActive(m_window))
             return nullptr;
         return m_window;
-    }
-
-    // Searched through the item tree: delegates of views and repeaters have
-    // no QObject parent to find them by.
-    static QQuickItem *findItem(QQuickItem *under, const QString &name)
-    {
-        for (QQuickItem *child : under->childItems()) {
-            if (child->objectName() == name)
-                return child;
-            if (QQuickItem *found = findItem(child, name))
-                return found;
-        }
-        return nullptr;
     }
 
     QQuickItem *item(const QString &name) const
