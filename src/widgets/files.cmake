@@ -3,6 +3,7 @@ list(APPEND UI_SOURCES
   widgets/spatial_search.cpp widgets/spatial_search.h)
 list(APPEND UI_QML_FILES
   widgets/TVFocusable.qml
+  widgets/RoundedPanel.qml
   widgets/IconText.qml
   widgets/FadingCubeIndicator.qml
   widgets/PulseIndicator.qml

@@ -30,25 +30,12 @@ Item {
         }
     }
 
-    Rectangle {
+    RoundedPanel {
         id: panel
         anchors.fill: parent
         radius: poster.radius
         // No placeholder behind the picture: a missing one leaves the space empty.
         color: "transparent"
-
-        // Cut to the rounded corners; the software renderer has no shaders
-        // and cuts to the rectangle.
-        readonly property bool roundedClip: GraphicsInfo.api !== GraphicsInfo.Software
-        clip: !roundedClip
-        layer.enabled: roundedClip
-        layer.effect: ShaderEffect {
-            property variant source
-            readonly property size itemSize: Qt.size(width, height)
-            readonly property real radius: poster.radius
-
-            fragmentShader: "qrc:/Solvanto/widgets/shaders/rounded_clip.frag.qsb"
-        }
 
         Image {
             objectName: "detailPoster"

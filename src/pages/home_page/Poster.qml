@@ -4,7 +4,7 @@ import Solvanto
 // A card's poster panel: the picture covering a dark rounded panel, a pulse
 // while it loads, a crossed-out picture when there is none, and the remarks
 // over its bottom edge.
-Rectangle {
+RoundedPanel {
     id: panel
 
     property string source
@@ -12,19 +12,6 @@ Rectangle {
 
     radius: 8
     color: "#212121"
-
-    // The picture and the strip are cut to the rounded corners; the software
-    // renderer has no shaders and cuts to the rectangle.
-    readonly property bool roundedClip: GraphicsInfo.api !== GraphicsInfo.Software
-    clip: !roundedClip
-    layer.enabled: roundedClip
-    layer.effect: ShaderEffect {
-        property variant source
-        readonly property size itemSize: Qt.size(width, height)
-        readonly property real radius: panel.radius
-
-        fragmentShader: "qrc:/Solvanto/widgets/shaders/rounded_clip.frag.qsb"
-    }
 
     Image {
         id: image
