@@ -1,7 +1,10 @@
 #include "app_main.h"
 
+#include "common/api.h"
 #include "platform/image_cache.h"
 #include "platform/platform_services.h"
+#include "site_choice.h"
+#include "start_options.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -9,12 +12,50 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QVariantMap>
+#include <QWindow>
 #include <clocale>
+#include <cstdio>
 
 int runApp(int argc, char *argv[], const std::function<void(QQmlApplicationEngine &)> &loaded)
 {
     QCoreApplication::setApplicationName(QStringLiteral("solvanto"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SOLVANTO_VERSION));
+
+    // The command line and the site are settled before anything starts: help,
+    // version and every error are answered without a display, and a bad value
+    // leaves everything stored as it was.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const StartOptions options = parseStartOptions(withoutToolkitOptions(arguments));
+    switch (options.action) {
+    case StartOptions::Action::Fail:
+        std::fprintf(stderr, "%s\n", qPrintable(options.error));
+        return kUsageExitStatus;
+    case StartOptions::Action::ShowVersion:
+        std::printf("Solvanto %s\n", SOLVANTO_VERSION);
+        return 0;
+    case StartOptions::Action::ShowHelp: {
+        const QCoreApplication helpApp(argc, argv);   // the help text names the program from it
+        std::fputs(qPrintable(startHelpText()), stdout);
+        return 0;
+    }
+    case StartOptions::Action::Run:
+        break;
+    }
+    SiteSettings siteSettings = siteSettingsFromEnvironment();
+    siteSettings.commandLine = options.server;
+    const SiteChoice site = chooseSite(siteSettings);
+    if (!site.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(site.error));
+        return kUsageExitStatus;
+    }
+    if (options.remember && !rememberSite(site.url))
+        std::fprintf(stderr, "solvanto: could not store the site in %s; it is used for this run only\n",
+                     qPrintable(siteSettings.preferencesFile));
+    Api::setBaseUrl(site.url);
+
     // The libmpv view renders through OpenGL, so the whole scene graph does.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
 
@@ -22,6 +63,8 @@ int runApp(int argc, char *argv[], const std::function<void(QQmlApplicationEngin
     PlatformServices::registerAll(PlatformServices::defaultServices());
 
     QGuiApplication app(argc, argv);
+    // Desktops match the window to the installed launcher entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.solvanto.Solvanto"));
     // The application object sets the user's locale; libmpv needs C numbers.
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -39,6 +82,12 @@ int runApp(int argc, char *argv[], const std::function<void(QQmlApplicationEngin
     engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    if (options.windowed) {
+        // Set before the root window is completed, in place of its full-screen bindings.
+        engine.setInitialProperties({{QStringLiteral("visibility"), int(QWindow::Windowed)},
+                                     {QStringLiteral("width"), 1280},
+                                     {QStringLiteral("height"), 720}});
+    }
     engine.load(QUrl(QStringLiteral("qrc:/Solvanto/app/MyApp.qml")));
     if (loaded)
         loaded(engine);

@@ -97,6 +97,7 @@ Rectangle {
                 }
             }
         }
+        Text { objectName: "aboutAddressInUse"; anchors.horizontalCenter: parent.horizontalCenter; topPadding: 16; text: "连接地址：" + CatalogueAddress.inUse; textFormat: Text.PlainText; color: Theme.bodyText; font.pixelSize: 18 }
 
         Item { width: 1; height: 60 }
         Text {

@@ -1,0 +1,7 @@
+# The start-up's command line and site choice need no window: they go into
+# solvanto_core, where tests reach them without the UI.
+target_sources(solvanto_core PRIVATE
+  app/site_choice.cpp app/site_choice.h
+  app/start_options.cpp app/start_options.h)
+# The address in use, for the about page.
+list(APPEND UI_SOURCES app/catalogue_address.cpp app/catalogue_address.h)

@@ -1,0 +1,270 @@
+// The site the app talks to and its command line, without starting the UI.
+#include "app/site_choice.h"
+#include "app/start_options.h"
+#include "platform/preferences.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(SiteSource)
+Q_DECLARE_METATYPE(StartOptions::Action)
+
+namespace {
+
+// A setting that is not given at all, as opposed to an empty one.
+const QVariant notGiven;
+
+std::optional<QString> given(const QVariant &value)
+{
+    return value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
+}
+
+const QString kDefault = QStringLiteral("http://127.0.0.1:8899");
+const QString kPrefsFile = QStringLiteral("/home/u/.config/solvanto/preferences.ini");
+
+} // namespace
+
+class TestSiteChoice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void choice_data();
+    void choice();
+    void commandLine_data();
+    void commandLine();
+    void helpNamesTheOptions();
+    void rememberedSiteIsReadBack();
+    void readingCreatesNothing();
+};
+
+void TestSiteChoice::choice_data()
+{
+    QTest::addColumn<QVariant>("option");
+    QTest::addColumn<QVariant>("variable");
+    QTest::addColumn<QVariant>("key");
+    QTest::addColumn<QString>("buildDefault");
+    QTest::addColumn<QString>("url");            // empty: an error is expected
+    QTest::addColumn<SiteSource>("source");
+    QTest::addColumn<QStringList>("errorNames"); // what the error line must name
+
+    const QVariant none = notGiven;
+    const auto ok = [](const char *name, QVariant o, QVariant v, QVariant k, QString d, QString url, SiteSource s) {
+        QTest::newRow(name) << o << v << k << d << url << s << QStringList();
+    };
+    const auto bad = [](const char *name, QVariant o, QVariant v, QVariant k, QString d, SiteSource s,
+                        QStringList names) {
+        QTest::newRow(name) << o << v << k << d << QString() << s << names;
+    };
+
+    // Order: option, variable, key, build default; the first one given wins.
+    ok("default only", none, none, none, kDefault, kDefault, SiteSource::BuildDefault);
+    ok("key over default", none, none, "https://key.example", kDefault, "https://key.example",
+       SiteSource::Preferences);
+    ok("variable over key", none, "https://env.example", "https://key.example", kDefault,
+       "https://env.example", SiteSource::Environment);
+    ok("option over variable", "https://opt.example", "https://env.example", "https://key.example",
+       kDefault, "https://opt.example", SiteSource::CommandLine);
+    ok("empty variable is not set", none, "", "https://key.example", kDefault, "https://key.example",
+       SiteSource::Preferences);
+    ok("empty key is not set", none, none, "", kDefault, kDefault, SiteSource::BuildDefault);
+    // Accepted forms, as the client will use them.
+    ok("port and path", "http://10.0.0.2:8080/vod", none, none, kDefault, "http://10.0.0.2:8080/vod",
+       SiteSource::CommandLine);
+    ok("trailing slashes dropped", "https://h.example/base//", none, none, kDefault,
+       "https://h.example/base", SiteSource::CommandLine);
+    ok("root slash dropped", "https://h.example/", none, none, kDefault, "https://h.example",
+       SiteSource::CommandLine);
+    ok("blanks around", none, "  https://h.example\n", none, kDefault, "https://h.example",
+       SiteSource::Environment);
+    ok("scheme and host case", "HTTPS://Catalogue.Example:8443", none, none, kDefault,
+       "https://catalogue.example:8443", SiteSource::CommandLine);
+    ok("ipv6 host", "http://[::1]:9000", none, none, kDefault, "http://[::1]:9000", SiteSource::CommandLine);
+
+    // A bad value of the winning setting is an error, never skipped.
+    bad("bad option, good variable", "ftp://files.example", "https://env.example", none, kDefault,
+        SiteSource::CommandLine, {"\"ftp://files.example\"", "--server"});
+    bad("empty option", "", "https://env.example", none, kDefault, SiteSource::CommandLine,
+        {"\"\"", "--server"});
+    bad("no scheme", none, "catalogue.example.com", "https://key.example", kDefault,
+        SiteSource::Environment, {"\"catalogue.example.com\"", "environment variable SOLVANTO_SERVER"});
+    bad("host and port only", none, "localhost:8080", none, kDefault, SiteSource::Environment,
+        {"\"localhost:8080\"", "SOLVANTO_SERVER"});
+    bad("file url in key", none, none, "file:///etc/passwd", kDefault, SiteSource::Preferences,
+        {"\"file:///etc/passwd\"", "the key server in " + kPrefsFile});
+    bad("script url", "javascript:alert(1)", none, none, kDefault, SiteSource::CommandLine,
+        {"javascript:alert(1)", "--server"});
+    bad("no host", "http://", none, none, kDefault, SiteSource::CommandLine, {"\"http://\""});
+    bad("no host, port only", "http://:8080", none, none, kDefault, SiteSource::CommandLine,
+        {"\"http://:8080\""});
+    bad("port out of range", "http://h.example:70000", none, none, kDefault, SiteSource::CommandLine,
+        {"h.example:70000"});
+    bad("blank inside host", "http://cata logue.example", none, none, kDefault, SiteSource::CommandLine,
+        {"cata logue.example"});
+    bad("query would be lost", "https://h.example/?token=1", none, none, kDefault, SiteSource::CommandLine,
+        {"token=1"});
+    bad("fragment", "https://h.example/#top", none, none, kDefault, SiteSource::CommandLine, {"#top"});
+    bad("newline shown on one line", none, "https://a.example\nhttps://b.example", none, kDefault,
+        SiteSource::Environment, {"a.example\\x0ahttps://b.example"});
+    bad("bad build default", none, none, none, "catalogue", SiteSource::BuildDefault,
+        {"\"catalogue\"", "build setting SOLVANTO_API_BASE_URL"});
+}
+
+void TestSiteChoice::choice()
+{
+    QFETCH(QVariant, option);
+    QFETCH(QVariant, variable);
+    QFETCH(QVariant, key);
+    QFETCH(QString, buildDefault);
+    QFETCH(QString, url);
+    QFETCH(SiteSource, source);
+    QFETCH(QStringList, errorNames);
+
+    SiteSettings settings;
+    settings.commandLine = given(option);
+    settings.environment = given(variable);
+    settings.preferences = given(key);
+    settings.buildDefault = buildDefault;
+    settings.preferencesFile = kPrefsFile;
+    const SiteChoice choice = chooseSite(settings);
+
+    QCOMPARE(choice.source, source);
+    if (url.isEmpty()) {
+        QVERIFY2(!choice.ok(), qPrintable(choice.url.toString()));
+        QVERIFY(!choice.error.contains(QLatin1Char('\n')));
+        QVERIFY(choice.error.startsWith(QLatin1String("solvanto: ")));
+        for (const QString &name : errorNames)
+            QVERIFY2(choice.error.contains(name), qPrintable(choice.error + " lacks " + name));
+    } else {
+        QVERIFY2(choice.ok(), qPrintable(choice.error));
+        QCOMPARE(choice.url.toString(), url);
+    }
+}
+
+void TestSiteChoice::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<StartOptions::Action>("action");
+    QTest::addColumn<QVariant>("server");
+    QTest::addColumn<bool>("remember");
+    QTest::addColumn<bool>("windowed");
+    QTest::addColumn<QString>("errorPart");
+
+    using A = StartOptions::Action;
+    const QString url = QStringLiteral("https://c.example");
+    QTest::newRow("nothing") << QStringList{} << A::Run << notGiven << false << false << QString();
+    QTest::newRow("--server") << QStringList{"--server", url} << A::Run << QVariant(url) << false << false << QString();
+    QTest::newRow("-s") << QStringList{"-s", url} << A::Run << QVariant(url) << false << false << QString();
+    QTest::newRow("--server=") << QStringList{"--server=" + url} << A::Run << QVariant(url) << false << false << QString();
+    QTest::newRow("remember, windowed") << QStringList{"--windowed", "--server", url, "--remember"} << A::Run
+                                        << QVariant(url) << true << true << QString();
+    QTest::newRow("value checked later") << QStringList{"-s", "ftp://x"} << A::Run << QVariant("ftp://x")
+                                         << false << false << QString();
+    QTest::newRow("--version") << QStringList{"--version"} << A::ShowVersion << notGiven << false << false << QString();
+    QTest::newRow("--help wins") << QStringList{"--server", url, "--help"} << A::ShowHelp << notGiven << false << false
+                                 << QString();
+    QTest::newRow("-h") << QStringList{"-h"} << A::ShowHelp << notGiven << false << false << QString();
+    QTest::newRow("--help-all") << QStringList{"--help-all"} << A::ShowHelp << notGiven << false << false << QString();
+    // The toolkit's own options are left to the application object.
+    QTest::newRow("toolkit options") << QStringList{"-platform", "offscreen", "--qwindowtitle", "T", "-reverse",
+                                                    "-qmljsdebugger=port:3768", "-s", url}
+                                     << A::Run << QVariant(url) << false << false << QString();
+    // Errors: the parser's text, or what is missing.
+    QTest::newRow("unknown long option") << QStringList{"--fullscreen"} << A::Fail << notGiven << false << false
+                                         << "Unknown option 'fullscreen'";
+    QTest::newRow("unknown short option") << QStringList{"-x"} << A::Fail << notGiven << false << false
+                                          << "Unknown option 'x'";
+    QTest::newRow("server without value") << QStringList{"--server"} << A::Fail << notGiven << false << false
+                                          << "Missing value after '--server'";
+    QTest::newRow("remember alone") << QStringList{"--remember"} << A::Fail << notGiven << false << false
+                                    << "no --server URL was given";
+    QTest::newRow("positional url") << QStringList{url} << A::Fail << notGiven << false << false
+                                    << "unexpected argument \"https://c.example\"";
+    QTest::newRow("after --") << QStringList{"--", "-platform"} << A::Fail << notGiven << false << false
+                              << "unexpected argument \"-platform\"";
+}
+
+void TestSiteChoice::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(StartOptions::Action, action);
+    QFETCH(QVariant, server);
+    QFETCH(bool, remember);
+    QFETCH(bool, windowed);
+    QFETCH(QString, errorPart);
+
+    arguments.prepend(QStringLiteral("solvanto"));
+    const StartOptions options = parseStartOptions(withoutToolkitOptions(arguments));
+    QCOMPARE(options.action, action);
+    if (action == StartOptions::Action::Fail) {
+        QVERIFY2(options.error.contains(errorPart), qPrintable(options.error));
+        QVERIFY(!options.error.contains(QLatin1Char('\n')));
+        return;
+    }
+    if (action != StartOptions::Action::Run)
+        return;
+    QCOMPARE(options.server, given(server));
+    QCOMPARE(options.remember, remember);
+    QCOMPARE(options.windowed, windowed);
+}
+
+void TestSiteChoice::helpNamesTheOptions()
+{
+    const QString help = startHelpText();
+    for (const char *option : {"--server <URL>", "-s", "--remember", "--windowed", "--version", "--help"})
+        QVERIFY2(help.contains(QLatin1String(option)), option);
+}
+
+void TestSiteChoice::rememberedSiteIsReadBack()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("config/preferences.ini"));
+    Preferences::instance().setFilePath(file);
+    qunsetenv(kServerEnvironmentVariable);
+
+    QVERIFY(rememberSite(QUrl(QStringLiteral("https://kept.example:8443/vod"))));
+    // Written now, as the key a person would edit by hand.
+    QCOMPARE(QSettings(file, QSettings::IniFormat).value(QStringLiteral("server")).toString(),
+             QStringLiteral("https://kept.example:8443/vod"));
+
+    Preferences::instance().setFilePath(file);   // a later start reads it anew
+    SiteSettings settings = siteSettingsFromEnvironment();
+    QCOMPARE(settings.preferencesFile, file);
+    SiteChoice choice = chooseSite(settings);
+    QCOMPARE(choice.source, SiteSource::Preferences);
+    QCOMPARE(choice.url.toString(), QStringLiteral("https://kept.example:8443/vod"));
+
+    // The variable still wins over the stored key.
+    qputenv(kServerEnvironmentVariable, "http://127.0.0.1:9123");
+    choice = chooseSite(siteSettingsFromEnvironment());
+    qunsetenv(kServerEnvironmentVariable);
+    QCOMPARE(choice.source, SiteSource::Environment);
+    QCOMPARE(choice.url.toString(), QStringLiteral("http://127.0.0.1:9123"));
+
+    // A key edited by hand into something bad is named with its file.
+    QSettings(file, QSettings::IniFormat).setValue(QStringLiteral("server"), QStringLiteral("gopher://x"));
+    Preferences::instance().setFilePath(file);
+    choice = chooseSite(siteSettingsFromEnvironment());
+    QVERIFY(!choice.ok());
+    QVERIFY2(choice.error.contains(QStringLiteral("\"gopher://x\" from the key server in ") + file),
+             qPrintable(choice.error));
+}
+
+void TestSiteChoice::readingCreatesNothing()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("never-made"));
+    Preferences::instance().setFilePath(folder + QStringLiteral("/preferences.ini"));
+    const SiteSettings settings = siteSettingsFromEnvironment();
+    QVERIFY(!settings.preferences.has_value());
+    QVERIFY2(!QFileInfo::exists(folder), "looking for the key created the preferences folder");
+}
+
+QTEST_GUILESS_MAIN(TestSiteChoice)
+#include "tst_site_choice.moc"
