@@ -16,7 +16,7 @@
 # usage: bench/pixel_bench.sh [runs]          (default 5; medians are printed)
 #   BUILD=dir   build folder (default build/); it is brought up to date for
 #               solvanto, the demo catalogue and the two helpers
-#   PARTS="start play"   which parts to run
+#   SECTIONS="start play"   which sections to run
 #   KEEP=1      keep the work folder (raw figures, screenshots)
 #   ROW=x0,y0,x1,y1   where the first row of cards is drawn (see below)
 # The app talks to the build's SOLVANTO_API_BASE_URL, which must be
@@ -27,7 +27,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${BUILD:-$root/build}" && pwd)"
 runs="${1:-5}"
-parts="${PARTS:-start play}"
+sections="${SECTIONS:-start play}"
 
 for tool in Xvfb xdotool mpv python3 convert; do
   command -v "$tool" >/dev/null || { echo "pixel_bench: $tool is missing (bash scripts/install-deps)" >&2; exit 1; }
@@ -110,7 +110,7 @@ start_app() {  # start_app HOME: the app to its home rows, left running; prints 
 }
 
 # ---------------------------------------------------------------- start-up
-if [[ " $parts " == *" start "* ]]; then
+if [[ " $sections " == *" start "* ]]; then
   for run in $(seq 1 "$runs"); do
     app_home="$(fresh_home)"
     floor_home="$(fresh_home)"
@@ -204,7 +204,7 @@ play_round() {
   [ "$run" = 1 ] && shot "web-after"
   end_group "$pid"
 }
-if [[ " $parts " == *" play "* ]]; then
+if [[ " $sections " == *" play "* ]]; then
   for run in $(seq 1 "$runs"); do
     play_round
     for format in hls mp4; do
