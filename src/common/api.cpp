@@ -33,6 +33,17 @@ int &connectTimeoutMs()
     return ms;
 }
 
+int &idleTimeout()
+{
+    static int ms = 30000;
+    return ms;
+}
+
+int idleTimeoutMs()
+{
+    return idleTimeout();
+}
+
 // Puts `value` under `key`, replacing an earlier entry in place or appending.
 void setParam(QueryParams &params, const QString &key, const QString &value)
 {
@@ -56,6 +67,9 @@ QString encodeQuery(const QueryParams &params)
 
 using RawCallback = std::function<void(const QJsonObject &envelope, const QByteArray &body)>;
 
+// Why a request was ended from this side.
+enum class Abort { None, ConnectTimeout, Idle, TooLarge };
+
 // Sends one request and completes with the decoded envelope (empty on any failure)
 // and the raw body it came from.
 void request(const QString &action, const QueryParams &params, QObject *context, RawCallback done)
@@ -75,30 +89,65 @@ void request(const QString &action, const QueryParams &params, QObject *context,
     QNetworkRequest networkRequest(url);
     networkRequest.setRawHeader("Accept", "application/json");
     QNetworkReply *reply = Api::network()->get(networkRequest);
+    auto aborted = std::make_shared<Abort>(Abort::None);
+    const auto abortFor = [reply, aborted](Abort why) {
+        if (*aborted == Abort::None)
+            *aborted = why;
+        reply->abort();
+    };
 
-    // Only the connection has a time limit: once the request is on the wire, a slow
-    // server is waited for as long as it takes.
+    // The connection has its own limit. Once it is made, a slow answer is waited for
+    // as long as bytes keep coming; a request that goes quiet for the idle limit is
+    // ended, so stuck requests cannot fill the per-host connection pool.
     auto *connectTimer = new QTimer(reply);
     connectTimer->setSingleShot(true);
-    auto timedOut = std::make_shared<bool>(false);
-    QObject::connect(connectTimer, &QTimer::timeout, reply, [reply, timedOut] {
-        *timedOut = true;
-        reply->abort();
-    });
-    const auto connected = [connectTimer] { connectTimer->stop(); };
-    QObject::connect(reply, &QNetworkReply::requestSent, connectTimer, connected);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, connectTimer, connected);
+    QObject::connect(connectTimer, &QTimer::timeout, reply, [abortFor] { abortFor(Abort::ConnectTimeout); });
+    auto *idleTimer = new QTimer(reply);
+    idleTimer->setSingleShot(true);
+    QObject::connect(idleTimer, &QTimer::timeout, reply, [abortFor] { abortFor(Abort::Idle); });
+    const auto progressed = [connectTimer, idleTimer] {
+        connectTimer->stop();
+        idleTimer->start(idleTimeoutMs());
+    };
+    QObject::connect(reply, &QNetworkReply::requestSent, idleTimer, progressed);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, idleTimer, progressed);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, idleTimer, progressed);
     connectTimer->start(connectTimeoutMs());
 
+    // The answer is buffered by the reply until it finishes: stop it as soon as it is
+    // known to be (or has grown) too large, so memory stays bounded whatever is sent.
+    const auto checkSize = [reply, abortFor] {
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (announced > Api::kMaxAnswerBytes || reply->bytesAvailable() > Api::kMaxAnswerBytes)
+            abortFor(Abort::TooLarge);
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, checkSize);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, checkSize);
+
+    // A request whose asker is gone is aborted, not only ignored.
+    QPointer<QObject> asker = context;
+    if (context)
+        QObject::connect(context, &QObject::destroyed, reply, [reply] { reply->abort(); });
+
     QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-    QObject::connect(reply, &QNetworkReply::finished, context ? context : Api::network(),
-                     [reply, action, timedOut, done = std::move(done)] {
+    QObject::connect(reply, &QNetworkReply::finished, reply,
+                     [reply, action, aborted, asker, hadContext = context != nullptr, done = std::move(done)] {
+        if (hadContext && !asker)
+            return; // superseded or closed: nobody waits for this answer
         const auto fail = [&](const QString &error) {
             debugLog(QStringLiteral("Network Error (%1): %2").arg(action, error));
             done({}, {});
         };
-        if (*timedOut)
+        switch (*aborted) {
+        case Abort::ConnectTimeout:
             return fail(QStringLiteral("Connection timed out after %1 ms").arg(connectTimeoutMs()));
+        case Abort::Idle:
+            return fail(QStringLiteral("no data received for %1 ms").arg(idleTimeoutMs()));
+        case Abort::TooLarge:
+            return fail(QStringLiteral("answer larger than %1 MiB").arg(Api::kMaxAnswerBytes / (1024 * 1024)));
+        case Abort::None:
+            break;
+        }
         if (reply->error() != QNetworkReply::NoError)
             return fail(reply->errorString());
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -108,17 +157,13 @@ void request(const QString &action, const QueryParams &params, QObject *context,
             return done({}, {});
 
         const QByteArray body = reply->readAll();
-        QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-        if (parseError.error != QJsonParseError::NoError) {
-            // QJsonDocument takes only containers; a bare scalar is valid JSON that is
-            // simply not an envelope.
-            if (QJsonDocument::fromJson("[" + body + "]").array().size() == 1)
-                return done({}, {});
-            debugLog(QStringLiteral("JSON Decode Error: ") + parseError.errorString());
+        QString decodeError;
+        const QJsonObject envelope = Api::envelopeFrom(body, &decodeError);
+        if (!decodeError.isNull()) {
+            debugLog(QStringLiteral("JSON Decode Error: ") + decodeError);
             return done({}, {});
         }
-        done(document.isObject() ? document.object() : QJsonObject(), body);
+        done(envelope, body);
     });
 }
 
@@ -148,6 +193,52 @@ void Api::setBaseUrl(const QUrl &url)
 void Api::setConnectTimeoutMs(int ms)
 {
     connectTimeoutMs() = ms;
+}
+
+void Api::setIdleTimeoutMs(int ms)
+{
+    idleTimeout() = ms;
+}
+
+int Api::idleTimeoutMs()
+{
+    return idleTimeout();
+}
+
+QJsonObject Api::envelopeFrom(QByteArrayView body, QString *decodeError)
+{
+    // QJsonDocument skips one leading byte-order mark itself.
+    const QByteArray text = body.toByteArray();
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
+    if (parseError.error == QJsonParseError::NoError)
+        return document.isObject() ? document.object() : QJsonObject();
+    // QJsonDocument takes only containers; a bare scalar is valid JSON that is
+    // simply not an envelope.
+    if (QJsonDocument::fromJson("[" + JsonScan::withoutByteOrderMark(body).toByteArray() + "]").array().size() == 1)
+        return {};
+    if (decodeError)
+        *decodeError = parseError.errorString();
+    return {};
+}
+
+QJsonObject Api::detailFrom(const QJsonObject &envelope, QString *typeError)
+{
+    const QJsonValue list = envelope.value(QStringLiteral("list"));
+    if (list.isUndefined() || list.isNull())
+        return {};
+    if (!list.isArray()) {
+        *typeError = QStringLiteral("TypeError: the detail list is not an array");
+        return {};
+    }
+    const QJsonArray records = list.toArray();
+    if (records.isEmpty())
+        return {};
+    if (!records.first().isObject()) {
+        *typeError = QStringLiteral("TypeError: the detail record is not an object");
+        return {};
+    }
+    return records.first().toObject();
 }
 
 void Api::get(const QString &action, const QueryParams &params, QObject *context, EnvelopeCallback done)
@@ -197,19 +288,43 @@ void Api::getVideoList(const VideoListQuery &query, QObject *context, EnvelopeCa
 QJsonArray Api::categoriesFrom(const QJsonObject &envelope, QByteArrayView body)
 {
     const QJsonValue classes = envelope.value(QStringLiteral("class"));
-    if (classes.isArray())
-        return classes.toArray();
-    if (!classes.isObject())
-        return {};
-    // QJsonObject sorts its members; the body tells the order the server sent them in.
-    const QJsonObject members = classes.toObject();
-    QStringList keys = JsonScan::objectKeys(JsonScan::memberValue(body, QStringLiteral("class")));
-    keys.removeDuplicates();
-    if (keys.size() != members.size())
-        keys = members.keys();
     QJsonArray values;
-    for (const QString &key : std::as_const(keys))
-        values.append(members.value(key));
+    qsizetype offered = 0;
+    qsizetype unusable = 0;
+    const auto take = [&](const QJsonValue &value) {
+        ++offered;
+        if (!value.isObject())
+            ++unusable;
+        else if (values.size() < kMaxCategories)
+            values.append(value);
+    };
+    if (classes.isArray()) {
+        for (const QJsonValue &value : classes.toArray())
+            take(value);
+    } else if (classes.isObject()) {
+        // QJsonObject sorts its members; the body tells the order the server sent them in.
+        const QJsonObject members = classes.toObject();
+        QStringList keys = JsonScan::objectKeys(JsonScan::memberValue(body, QStringLiteral("class")));
+        keys.removeDuplicates();
+        if (keys.size() != members.size())
+            keys = members.keys();
+        for (const QString &key : std::as_const(keys)) {
+            // A key that is empty or starts with a byte-order mark names no category;
+            // QJsonObject cannot even look the latter up (its key reads back without
+            // the mark), so its value is missing.
+            if (key.isEmpty() || key.startsWith(QChar(0xFEFF)) || !members.contains(key)) {
+                ++offered;
+                ++unusable;
+                continue;
+            }
+            take(members.value(key));
+        }
+    } else {
+        return {};
+    }
+    if (unusable > 0 || offered - unusable > values.size())
+        debugLog(QStringLiteral("Categories Cut: %1 in the answer, %2 unusable skipped, %3 kept")
+                     .arg(offered).arg(unusable).arg(values.size()));
     return values;
 }
 
@@ -225,21 +340,31 @@ void Api::getDetail(const QString &id, QObject *context, DetailCallback done)
 {
     get(QStringLiteral("detail"), {{QStringLiteral("ids"), id}}, context,
         [done = std::move(done)](const QJsonObject &envelope) {
-        const QJsonValue list = envelope.value(QStringLiteral("list"));
-        if (list.isUndefined() || list.isNull())
-            return done({}, {});
-        if (!list.isArray())
-            return done({}, QStringLiteral("TypeError: the detail list is not an array"));
-        const QJsonArray records = list.toArray();
-        if (records.isEmpty())
-            return done({}, {});
-        if (!records.first().isObject())
-            return done({}, QStringLiteral("TypeError: the detail record is not an object"));
-        done(records.first().toObject(), {});
+        QString typeError;
+        const QJsonObject record = detailFrom(envelope, &typeError);
+        done(record, typeError);
     });
 }
 
 void Api::getConfig(QObject *context, EnvelopeCallback done)
 {
     get(QStringLiteral("config"), {}, context, std::move(done));
+}
+
+QObject *LoadScope::next()
+{
+    m_context = std::make_unique<QObject>();
+    return m_context.get();
+}
+
+QObject *LoadScope::current()
+{
+    if (!m_context)
+        m_context = std::make_unique<QObject>();
+    return m_context.get();
+}
+
+void LoadScope::cancel()
+{
+    m_context.reset();
 }

@@ -10,6 +10,7 @@
 #include <QVector>
 #include <QPair>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -33,7 +34,12 @@ struct VideoListQuery
 // The catalogue client: static operations over one shared network manager.
 // Every failure completes with an empty result and one debug-log line.
 // Callbacks run on the GUI thread; when `context` is destroyed before the
-// answer arrives, the answer is dropped.
+// answer arrives, the request is aborted and its answer dropped (no callback,
+// no log line), so a load that nobody waits for any more frees its connection.
+//
+// What one answer may cost is bounded: an answer larger than kMaxAnswerBytes is
+// aborted while it streams in, and a request that receives no byte for the idle
+// limit (30 s) is aborted; both are logged and completed like any failed request.
 class Api
 {
 public:
@@ -50,18 +56,58 @@ public:
     static void getDetail(const QString &id, QObject *context, DetailCallback done);
     static void getConfig(QObject *context, EnvelopeCallback done);
 
+    static constexpr qint64 kMaxAnswerBytes = 8ll * 1024 * 1024;
+    static constexpr int kMaxCategories = 200;
+
     // Pure helpers, public so they can be checked without a server.
     static QueryParams videoListParams(const VideoListQuery &query);
     static QString mapYear(const QString &year);
+    // The categories of a `list` answer in the order sent: at most kMaxCategories,
+    // entries that are not objects (or whose key cannot be read) skipped; what was
+    // skipped or cut is logged in one line.
     static QJsonArray categoriesFrom(const QJsonObject &envelope, QByteArrayView body);
+    // The envelope an answer's body decodes to; empty for a body that is valid JSON
+    // but not an object. *decodeError (optional) gets the parser's message when the
+    // body is not JSON at all. A leading UTF-8 byte-order mark is skipped.
+    static QJsonObject envelopeFrom(QByteArrayView body, QString *decodeError = nullptr);
+    // The first record of a `detail` answer; *typeError set when `list` is malformed.
+    static QJsonObject detailFrom(const QJsonObject &envelope, QString *typeError);
 
     // The endpoint base (scheme, host, port); the build's setting by default.
     static QUrl baseUrl();
     static void setBaseUrl(const QUrl &url);
     // Time allowed for the TCP/TLS connection to be made; 10 s in the product.
     static void setConnectTimeoutMs(int ms);
+    // Time a request may go without receiving a byte once connected; 30 s in the product.
+    static void setIdleTimeoutMs(int ms);
+    static int idleTimeoutMs();
 
     static QNetworkAccessManager *network();
 
     Api() = delete;
+};
+
+// A scope per load, for "the last load wins": pass next() as the context of every
+// request of a new load. Starting the next load (or destroying the scope, e.g. with
+// the screen state that owns it) destroys the previous context, which aborts that
+// load's requests that are still running and drops their answers.
+//
+//     m_loads.next();                         // supersedes the previous load
+//     Api::getVideoList(query, m_loads.current(), [this](const QJsonObject &e) { ... });
+class LoadScope
+{
+public:
+    LoadScope() = default;
+    LoadScope(const LoadScope &) = delete;
+    LoadScope &operator=(const LoadScope &) = delete;
+
+    // Ends the current load and returns the context of a new one.
+    QObject *next();
+    // The context of the current load (made on first use).
+    QObject *current();
+    // Ends the current load without starting another.
+    void cancel();
+
+private:
+    std::unique_ptr<QObject> m_context;
 };

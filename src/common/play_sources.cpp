@@ -1,5 +1,7 @@
 #include "play_sources.h"
 
+#include "debug_log.h"
+
 #include <QJsonValue>
 #include <QVariantMap>
 
@@ -34,11 +36,19 @@ bool forEachSource(const QJsonObject &record, Add add)
         return false;
     const QStringList names = split(namesText, kSourceSeparator);
     const QStringList groups = split(groupsText, kSourceSeparator);
+    int taken = 0;
+    qsizetype named = 0;
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (names[i].isEmpty())
             continue;
+        ++named;
+        if (taken == kMaxSources)
+            continue;
         add(names[i], i < groups.size() ? groups[i] : QString());
+        ++taken;
     }
+    if (named > taken)
+        debugLog(QStringLiteral("Play Sources Cut: %1 sources in the answer, the first %2 kept").arg(named).arg(taken));
     return true;
 }
 
@@ -53,8 +63,14 @@ QVector<Episode> episodes(const QString &group)
 {
     // Walks the text once with views; only each episode's name and URL are copied.
     QVector<Episode> result;
-    result.reserve(group.count(QLatin1Char('#')) + 1);
+    const qsizetype pieces = group.count(QLatin1Char('#')) + 1;
+    result.reserve(qMin<qsizetype>(pieces, kMaxEpisodes));
     for (const QStringView piece : QStringView(group).tokenize(u'#', Qt::KeepEmptyParts)) {
+        if (result.size() == kMaxEpisodes) {
+            debugLog(QStringLiteral("Play Sources Cut: %1 episodes in one source, the first %2 kept")
+                         .arg(pieces).arg(kMaxEpisodes));
+            break;
+        }
         const qsizetype dollar = piece.indexOf(u'$');
         if (dollar < 0) {
             const QString whole = piece.toString();

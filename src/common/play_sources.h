@@ -11,6 +11,11 @@
 // screen designates the same stream on the other.
 namespace PlaySources {
 
+// What is taken from one title, so a hostile answer cannot make a screen build
+// tens of thousands of buttons; what is cut is logged.
+inline constexpr int kMaxEpisodes = 2000;   // per source
+inline constexpr int kMaxSources = 100;     // named sources per title
+
 struct Episode
 {
     QString name;
@@ -38,11 +43,12 @@ struct Source
 QStringList split(const QString &text, const QString &separator);
 
 // Fails (returns false) when either field holds a value that is not a text;
-// a missing or null field reads as the empty text.
+// a missing or null field reads as the empty text. At most kMaxSources are taken.
 bool parseUnsplit(const QJsonObject &record, QVector<UnsplitSource> *sources);
 bool parseDetail(const QJsonObject &record, QVector<Source> *sources);
 
-// One source's episode list: pieces at "#", each "name$url" ("url" alone serves as both).
+// One source's episode list: pieces at "#", each "name$url" ("url" alone serves as both);
+// at most kMaxEpisodes.
 QVector<Episode> episodes(const QString &group);
 
 // The positional label of a source on the detail screen and in the player's side panel.

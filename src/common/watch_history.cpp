@@ -3,6 +3,7 @@
 #include "debug_log.h"
 #include "json_scan.h"
 #include "json_text.h"
+#include "text_limits.h"
 #include "platform/preferences.h"
 
 #include <QJsonDocument>
@@ -19,10 +20,47 @@ QByteArray valueText(const QJsonValue &value)
     return wrapped.mid(1, wrapped.size() - 2);
 }
 
+// The longest text kept for a member of a stored entry.
+qsizetype textLimit(const QString &key)
+{
+    if (key == QLatin1String("vod_name"))
+        return TextLimits::kName;
+    if (key == QLatin1String("vod_pic"))
+        return TextLimits::kUrl;
+    return TextLimits::kShortText;
+}
+
+// A value as stored: texts cut to their member's limit; containers (which no entry
+// written here holds) dropped to null.
+QJsonValue bounded(const QString &key, const QJsonValue &value)
+{
+    if (value.isString())
+        return TextLimits::cut(value.toString(), textLimit(key));
+    if (value.isArray() || value.isObject())
+        return QJsonValue(QJsonValue::Null);
+    return value;
+}
+
 QJsonValue recordValue(const QJsonObject &record, const char *key)
 {
     const QJsonValue value = record.value(QLatin1String(key));
-    return value.isUndefined() ? QJsonValue(QJsonValue::Null) : value;
+    return value.isUndefined() ? QJsonValue(QJsonValue::Null) : bounded(QLatin1String(key), value);
+}
+
+const char *const kEntryMembers[] = {"vod_id", "vod_name", "vod_pic", "vod_remarks", "time", "position",
+                                     "duration", "source_index", "episode_index", "episode_name"};
+
+// An entry stored by an older build that is too large, rewritten bounded: the
+// members an entry has, texts cut.
+QByteArray boundedEntryText(const QJsonObject &entry)
+{
+    QJsonObject kept;
+    for (const char *member : kEntryMembers) {
+        const QJsonValue value = entry.value(QLatin1String(member));
+        if (!value.isUndefined())
+            kept.insert(QLatin1String(member), bounded(QLatin1String(member), value));
+    }
+    return QJsonDocument(kept).toJson(QJsonDocument::Compact);
 }
 
 } // namespace
@@ -30,6 +68,11 @@ QJsonValue recordValue(const QJsonObject &record, const char *key)
 QString storageKey()
 {
     return QStringLiteral("watch_history");
+}
+
+QString unreadableKey()
+{
+    return QStringLiteral("watch_history_unreadable");
 }
 
 QString idText(const QJsonValue &vodId)
@@ -58,7 +101,7 @@ QByteArray entryText(const Snapshot &snapshot)
     member("duration", snapshot.durationSeconds);
     member("source_index", snapshot.sourceIndex);
     member("episode_index", snapshot.episodeIndex);
-    member("episode_name", snapshot.episodeName);
+    member("episode_name", TextLimits::cut(snapshot.episodeName, TextLimits::kShortText));
     text += '}';
     return text;
 }
@@ -82,6 +125,8 @@ std::optional<QByteArray> withEntry(const QByteArray &storedText, const Snapshot
         return std::nullopt;
     }
 
+    // Stored ids were cut like every stored text; compare with the id cut the same way.
+    const QString titleId = TextLimits::cut(snapshot.titleId, TextLimits::kShortText);
     QByteArray text = "[" + entryText(snapshot);
     int kept = 1;
     for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -91,10 +136,11 @@ std::optional<QByteArray> withEntry(const QByteArray &storedText, const Snapshot
         }
         if (kept >= kMaxEntries)
             continue; // keep checking the rest: a bad element anywhere stops the save
-        if (idText(entries[i].toObject().value(QLatin1String("vod_id"))) == snapshot.titleId)
+        const QJsonObject entry = entries[i].toObject();
+        if (TextLimits::cut(idText(entry.value(QLatin1String("vod_id"))), TextLimits::kShortText) == titleId)
             continue;
         text += ',';
-        text += rawEntries[i];
+        text += rawEntries[i].size() <= kMaxEntryBytes ? rawEntries[i].toByteArray() : boundedEntryText(entry);
         ++kept;
     }
     text += ']';
@@ -110,14 +156,23 @@ bool save(const Snapshot &snapshot)
         debugLog(QStringLiteral("Save History Error: the preferences store is not available"));
         return false;
     }
-    const QByteArray stored = store.text(storageKey()).value_or(QStringLiteral("[]")).toUtf8();
-    QString error;
-    const std::optional<QByteArray> updated = withEntry(stored, snapshot, &error);
-    if (!updated) {
-        debugLog(QStringLiteral("Save History Error: ") + error);
-        return false;
-    }
-    return store.setText(storageKey(), QString::fromUtf8(*updated));
+    bool written = false;
+    store.update([&] {
+        const QVariant stored = store.value(storageKey());
+        const QByteArray storedText = stored.isValid() ? stored.toString().toUtf8() : QByteArrayLiteral("[]");
+        QString error;
+        std::optional<QByteArray> updated = withEntry(storedText, snapshot, &error);
+        if (!updated) {
+            // Refusing every later save would stop the history for good: keep the
+            // unreadable value aside, unchanged, and start a new history.
+            store.setValue(unreadableKey(), stored);
+            debugLog(QStringLiteral("Save History Error: ") + error
+                     + QStringLiteral("; kept as ") + unreadableKey() + QStringLiteral(", a new history started"));
+            updated = withEntry(QByteArrayLiteral("[]"), snapshot, &error);
+        }
+        written = updated && store.setText(storageKey(), QString::fromUtf8(*updated));
+    });
+    return written;
 }
 
 QJsonArray read(bool *ok)

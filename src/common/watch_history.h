@@ -13,7 +13,13 @@ namespace WatchHistory {
 
 inline constexpr int kMaxEntries = 50;
 inline constexpr qint64 kMinimumStoredSeconds = 6;
+// A stored entry larger than this (written before entries were bounded) is
+// rewritten with its texts cut instead of being kept byte for byte.
+inline constexpr qsizetype kMaxEntryBytes = 32 * 1024;
 QString storageKey();
+// Where an unreadable stored history is moved (one copy, unchanged) before a new
+// history is started.
+QString unreadableKey();
 
 // What the player knows at the moment it saves.
 struct Snapshot
@@ -29,15 +35,20 @@ struct Snapshot
 };
 
 // The stored history with the snapshot's title moved to the head: older entries of
-// the same title removed, at most kMaxEntries kept, other entries kept byte for byte.
+// the same title removed, at most kMaxEntries kept, other entries kept byte for byte
+// (unless larger than kMaxEntryBytes: those are rewritten with their texts cut).
 // Returns std::nullopt with *error set when the stored text is not a JSON array of objects.
 std::optional<QByteArray> withEntry(const QByteArray &storedText, const Snapshot &snapshot, QString *error);
 
-// The new entry's JSON text, members in their fixed order.
+// The new entry's JSON text, members in their fixed order, texts cut to the limits
+// of TextLimits (name, address, short text) so one entry stays small.
 QByteArray entryText(const Snapshot &snapshot);
 
-// Reads, rebuilds and stores in one go (no wait in between, so saves never interleave).
-// Nothing is written when there is no record or the stored value is unusable.
+// Reads, rebuilds and stores in one go under the store's update lock, after
+// reloading what another instance of the app may have written, so two instances
+// never lose each other's entries. Nothing is written when there is no record.
+// A stored value that is unreadable is moved to unreadableKey() (logged once) and
+// a new history is started.
 bool save(const Snapshot &snapshot);
 
 // The stored entries for display. A value that is not a JSON array reads as an empty

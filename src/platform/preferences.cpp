@@ -2,8 +2,160 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTemporaryFile>
+
+namespace {
+
+// QSettings reads its INI files as UTF-8: a key or value holding bytes that are not
+// UTF-8 would come back with U+FFFD in their place after the store is rewritten.
+// A file with such bytes is therefore read and written through a format that keeps
+// them: each byte of an invalid sequence is carried as a private-use character
+// (U+10FF80..U+10FFFF, one per byte value 0x80..0xFF) while Qt's own INI code reads
+// and writes the text, and turned back into that byte when the file is written.
+constexpr char32_t kByteMarkBase = 0x10FF00;
+
+// The length of the valid UTF-8 sequence at text[i], 0 when there is none.
+qsizetype utf8SequenceLength(QByteArrayView text, qsizetype i)
+{
+    const uchar lead = uchar(text[i]);
+    if (lead < 0x80)
+        return 1;
+    qsizetype length = 0;
+    char32_t minimum = 0;
+    char32_t point = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2, minimum = 0x80, point = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, minimum = 0x800, point = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, minimum = 0x10000, point = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size())
+        return 0;
+    for (qsizetype k = 1; k < length; ++k) {
+        const uchar next = uchar(text[i + k]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        point = (point << 6) | (next & 0x3F);
+    }
+    if (point < minimum || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+bool isUtf8(QByteArrayView text)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = utf8SequenceLength(text, i);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+QByteArray markedBytes(QByteArrayView raw)
+{
+    QByteArray text;
+    text.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size();) {
+        const qsizetype length = utf8SequenceLength(raw, i);
+        if (length > 0) {
+            text.append(raw.sliced(i, length));
+            i += length;
+            continue;
+        }
+        const char32_t mark = kByteMarkBase + uchar(raw[i++]);
+        text.append(QString::fromUcs4(&mark, 1).toUtf8());
+    }
+    return text;
+}
+
+// The marks as Qt writes them: in values as UTF-8 (F4 8F BE|BF xx), in keys as
+// escaped UTF-16 ("%UDBFF%UDFxx").
+QByteArray unmarkedBytes(QByteArrayView text)
+{
+    QByteArray raw;
+    raw.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const QByteArrayView rest = text.sliced(i);
+        if (rest.size() >= 4 && uchar(rest[0]) == 0xF4 && uchar(rest[1]) == 0x8F
+            && (uchar(rest[2]) == 0xBE || uchar(rest[2]) == 0xBF) && (uchar(rest[3]) & 0xC0) == 0x80) {
+            raw.append(char(0x80 | ((uchar(rest[2]) & 0x01) << 6) | (uchar(rest[3]) & 0x3F)));
+            i += 4;
+            continue;
+        }
+        if (rest.size() >= 12 && rest.startsWith("%UDBFF%UDF")) {
+            bool ok = false;
+            const uint low = rest.sliced(10, 2).toByteArray().toUInt(&ok, 16);
+            if (ok && low >= 0x80) {
+                raw.append(char(low));
+                i += 12;
+                continue;
+            }
+        }
+        raw.append(text[i++]);
+    }
+    return raw;
+}
+
+bool readKeepingBytes(QIODevice &device, QSettings::SettingsMap &map)
+{
+    QTemporaryFile text;
+    if (!text.open())
+        return false;
+    text.write(markedBytes(device.readAll()));
+    text.close();
+    QSettings ini(text.fileName(), QSettings::IniFormat);
+    for (const QString &key : ini.allKeys())
+        map.insert(key, ini.value(key));
+    return ini.status() == QSettings::NoError;
+}
+
+bool writeKeepingBytes(QIODevice &device, const QSettings::SettingsMap &map)
+{
+    QTemporaryFile text;
+    if (!text.open())
+        return false;
+    text.close();
+    {
+        QSettings ini(text.fileName(), QSettings::IniFormat);
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            ini.setValue(it.key(), it.value());
+        ini.sync();
+        if (ini.status() != QSettings::NoError)
+            return false;
+    }
+    QFile written(text.fileName()); // QSettings replaced the file: open it anew by name
+    if (!written.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = unmarkedBytes(written.readAll());
+    return device.write(bytes) == bytes.size();
+}
+
+QSettings::Format byteKeepingFormat()
+{
+    static const QSettings::Format format =
+        QSettings::registerFormat(QStringLiteral("ini"), readKeepingBytes, writeKeepingBytes);
+    return format;
+}
+
+// The format for the file at `path`: Qt's INI, unless the file holds bytes that are not UTF-8.
+QSettings::Format formatFor(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || isUtf8(file.readAll()))
+        return QSettings::IniFormat;
+    return byteKeepingFormat();
+}
+
+} // namespace
 
 Preferences::Preferences() = default;
 Preferences::~Preferences() = default;
@@ -36,7 +188,7 @@ QSettings *Preferences::settings()
         const QString path = filePath();
         if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
             return nullptr;
-        m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        m_settings = std::make_unique<QSettings>(path, formatFor(path));
     }
     return m_settings.get();
 }
@@ -134,4 +286,38 @@ void Preferences::sync()
 {
     if (QSettings *store = settings())
         store->sync();
+}
+
+QVariant Preferences::value(const QString &key)
+{
+    QSettings *store = settings();
+    return store ? store->value(storageKey(key)) : QVariant();
+}
+
+bool Preferences::setValue(const QString &key, const QVariant &value)
+{
+    QSettings *store = settings();
+    if (!store)
+        return false;
+    store->setValue(storageKey(key), value);
+    return true;
+}
+
+bool Preferences::update(const std::function<void()> &change)
+{
+    QSettings *store = settings();
+    if (!store)
+        return false;
+    // Not QSettings' own lock file: QSettings takes that one inside sync().
+    QLockFile lock(filePath() + QStringLiteral(".update-lock"));
+    lock.setStaleLockTime(10000);
+    // Without the lock (a read-only folder, a holder that hangs) the change is still
+    // made: losing another instance's entry is better than losing this one's.
+    const bool locked = lock.tryLock(5000);
+    store->sync();
+    change();
+    store->sync();
+    if (locked)
+        lock.unlock();
+    return true;
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,6 +30,17 @@ public:
     // A value that is absent or does not read as an integer gives std::nullopt.
     std::optional<qint64> integer(const QString &key);
     bool setInteger(const QString &key, qint64 value);
+
+    // The value as the store holds it (invalid when absent), for moving it unchanged.
+    QVariant value(const QString &key);
+    bool setValue(const QString &key, const QVariant &value);
+
+    // Read-modify-write across processes: takes the store's update lock (a lock file
+    // next to the store's file), reloads what other processes wrote, runs `change`,
+    // and writes the file before the lock is released. Two app instances updating
+    // the same key this way never lose each other's changes. Returns false (and runs
+    // nothing) when the store is unavailable.
+    bool update(const std::function<void()> &change);
 
     bool contains(const QString &key);
     void remove(const QString &key);

@@ -1,12 +1,39 @@
 #include "catalogue_fixture.h"
 #include "common/api.h"
+#include "common/json_scan.h"
 #include "common/json_text.h"
+#include "common/play_sources.h"
 #include "log_capture.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cstring>
+#include <memory>
+
+// The process's resident memory figures from /proc (0 where there is none).
+qint64 residentKiB(const char *field)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
+    }
+    return 0;
+}
+
+// Starts a new peak (VmHWM) from the current resident size.
+void resetPeakMemory()
+{
+    QFile clear("/proc/self/clear_refs");
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
 
 class TestApi : public QObject
 {
@@ -184,6 +211,40 @@ private slots:
             << QStringList{"ten", "two", "one"};
         QTest::newRow("missing") << QByteArray(R"({"code":1})") << QStringList{};
         QTest::newRow("text") << QByteArray(R"({"class":"x"})") << QStringList{};
+        // A byte-order mark before the answer: the order is still the one sent.
+        QTest::newRow("BOM before the answer")
+            << QByteArray("\xEF\xBB\xBF") + QByteArray(R"({"class":{"10":{"type_name":"ten"},"2":{"type_name":"two"}}})")
+            << QStringList{"ten", "two"};
+        // Unusable entries are skipped; the others survive.
+        QTest::newRow("key starting with a BOM")
+            << QByteArray(R"({"class":{"10":{"type_name":"ten"},")") + QByteArray("\xEF\xBB\xBF")
+                   + QByteArray(R"(2":{"type_name":"bom"},"1":{"type_name":"one"}}})")
+            << QStringList{"ten", "one"};
+        QTest::newRow("escaped BOM key")
+            << QByteArray("{\"class\":{\"\\ufeff2\":{\"type_name\":\"bom\"},\"3\":{\"type_name\":\"three\"}}}")
+            << QStringList{"three"};
+        QTest::newRow("empty key") << QByteArray(R"({"class":{"":{"type_name":"none"},"3":{"type_name":"three"}}})")
+                                   << QStringList{"three"};
+        QTest::newRow("values that are not objects")
+            << QByteArray(R"({"class":{"1":"film","2":{"type_name":"two"},"3":null,"4":[1]}})") << QStringList{"two"};
+        QTest::newRow("array with non-objects")
+            << QByteArray(R"({"class":[7,{"type_name":"A"},"x",null,{"type_name":"B"}]})") << QStringList{"A", "B"};
+        QTest::newRow("duplicate keys: the last wins, in its first place")
+            << QByteArray(R"({"class":{"1":{"type_name":"a"},"2":{"type_name":"b"},"1":{"type_name":"c"}}})")
+            << QStringList{"c", "b"};
+        // Not UTF-8 at all: the parser refuses it, nothing is shown.
+        QTest::newRow("not UTF-8") << QByteArray("{\"class\":[{\"type_name\":\"\xFF\xFE\"}]}") << QStringList{};
+        QStringList many;
+        QByteArray manyBody = R"({"class":{)";
+        for (int i = 0; i < 5000; ++i) {
+            if (i > 0)
+                manyBody += ',';
+            manyBody += "\"" + QByteArray::number(5000 - i) + "\":{\"type_name\":\"c" + QByteArray::number(i) + "\"}";
+            if (i < Api::kMaxCategories)
+                many.append("c" + QString::number(i));
+        }
+        manyBody += "}}";
+        QTest::newRow("5000 categories: the first 200 in sent order") << manyBody << many;
     }
 
     void categories()
@@ -199,6 +260,97 @@ private slots:
         for (const QJsonValue &category : categories)
             got.append(category.toObject().value("type_name").toString());
         QCOMPARE(got, names);
+    }
+
+    // What was skipped or cut is said in one line; a clean list logs nothing.
+    void categoriesCutAreLogged()
+    {
+        LogCapture log;
+        const QByteArray clean = R"({"class":[{"type_name":"A"}]})";
+        Api::categoriesFrom(QJsonDocument::fromJson(clean).object(), clean);
+        QCOMPARE(log.count("Categories Cut: "), 0);
+        QByteArray many = R"({"class":[)";
+        for (int i = 0; i < 300; ++i)
+            many += QByteArray(i ? "," : "") + (i == 0 ? "1" : R"({"type_name":"x"})");
+        many += "]}";
+        QCOMPARE(Api::categoriesFrom(QJsonDocument::fromJson(many).object(), many).size(), Api::kMaxCategories);
+        QCOMPARE(log.lines(), QStringList{"Categories Cut: 300 in the answer, 1 unusable skipped, 200 kept"});
+    }
+
+    // The envelope decoding on bytes a server may send: a byte-order mark is skipped,
+    // text that is not UTF-8 or not JSON is a decode error, a scalar is no envelope.
+    void envelopeBytes_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("code");     // the envelope's code as text, "" = empty envelope
+        QTest::addColumn<bool>("decodeError");
+
+        QTest::newRow("plain") << QByteArray(R"({"code":1})") << "1" << false;
+        QTest::newRow("BOM") << QByteArray("\xEF\xBB\xBF{\"code\":2}") << "2" << false;
+        QTest::newRow("BOM and space") << QByteArray("\xEF\xBB\xBF \n{\"code\":3}") << "3" << false;
+        QTest::newRow("two BOMs") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF{\"code\":4}") << "" << true;
+        QTest::newRow("BOM alone") << QByteArray("\xEF\xBB\xBF") << "" << true;
+        QTest::newRow("BOM before a scalar") << QByteArray("\xEF\xBB\xBF\x34\x32") << "" << false;
+        QTest::newRow("latin-1 text value") << QByteArray("{\"code\":5,\"msg\":\"caf\xE9\"}") << "" << true;
+        QTest::newRow("lone continuation byte in a key") << QByteArray("{\"\x80\":1}") << "" << true;
+        QTest::newRow("truncated escape") << QByteArray("{\"k\\") << "" << true;
+        QTest::newRow("NUL inside") << QByteArray("{\"code\":6}\0", 11) << "" << true;
+        QTest::newRow("scalar with a bracket") << QByteArray("1]") << "" << true;
+    }
+
+    void envelopeBytes()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, code);
+        QFETCH(bool, decodeError);
+        QString error;
+        const QJsonObject envelope = Api::envelopeFrom(body, &error);
+        QCOMPARE(envelope.isEmpty() ? QString() : JsonText::textForm(envelope.value("code")), code);
+        QCOMPARE(!error.isNull(), decodeError);
+    }
+
+    // The order scanner on text no parser has checked: it returns what it can make
+    // out and never reads outside the text (the sanitizer run checks the reads).
+    void scannerOnAnyBytes_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<int>("elements");
+
+        QTest::newRow("object") << QByteArray(R"({"b":1,"a":[2,3]})") << QStringList{"b", "a"} << 0;
+        QTest::newRow("BOM before an object") << QByteArray("\xEF\xBB\xBF{\"b\":1,\"a\":2}") << QStringList{"b", "a"} << 0;
+        QTest::newRow("BOM before an array") << QByteArray("\xEF\xBB\xBF[1,{\"x\":2}]") << QStringList{} << 2;
+        QTest::newRow("escape at the end") << QByteArray("{\"k\\") << QStringList{} << 0;
+        QTest::newRow("key without colon") << QByteArray(R"({"k")") << QStringList{} << 0;
+        QTest::newRow("colon at the end") << QByteArray(R"({"k":)") << QStringList{"k"} << 0;
+        QTest::newRow("missing value") << QByteArray(R"({"k": ,"j":1})") << QStringList{"k", "j"} << 0;
+        QTest::newRow("unclosed string value") << QByteArray("{\"k\":\"abc") << QStringList{"k"} << 0;
+        QTest::newRow("unclosed container") << QByteArray(R"({"k":[[[{)") << QStringList{"k"} << 0;
+        QTest::newRow("array, trailing comma") << QByteArray("[1,") << QStringList{} << 1;
+        QTest::newRow("array, escape at the end") << QByteArray("[\"\\") << QStringList{} << 1;
+        QTest::newRow("array, comma first") << QByteArray("[,1]") << QStringList{} << 0;
+        QTest::newRow("array of spaces") << QByteArray("[ 1 , 2 ]") << QStringList{} << 2;
+        QTest::newRow("key not UTF-8") << QByteArray("{\"\xFF\":1,\"a\":2}") << QStringList{QString(), "a"} << 0;
+        QTest::newRow("empty") << QByteArray() << QStringList{} << 0;
+    }
+
+    void scannerOnAnyBytes()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, keys);
+        QFETCH(int, elements);
+        // A copy of exactly the text's size, so a read past its end is a read past the buffer.
+        const std::unique_ptr<char[]> exact(new char[std::max<qsizetype>(1, text.size())]);
+        std::memcpy(exact.get(), text.constData(), text.size());
+        const QByteArrayView view(exact.get(), text.size());
+        QCOMPARE(JsonScan::objectKeys(view), keys);
+        QCOMPARE(JsonScan::arrayElements(view).size(), elements);
+        for (const QString &key : keys) {
+            const QByteArrayView value = JsonScan::memberValue(view, key);
+            QVERIFY(value.isEmpty() || (value.data() >= view.data() && value.data() + value.size() <= view.data() + view.size()));
+        }
+        for (const QByteArrayView element : JsonScan::arrayElements(view))
+            QVERIFY(element.data() >= view.data() && element.data() + element.size() <= view.data() + view.size());
     }
 
     void detail_data()
@@ -257,7 +409,8 @@ private slots:
         QVERIFY(record.isEmpty());
     }
 
-    // An answer whose asker is gone is dropped, not delivered to a dead object.
+    // An answer whose asker is gone is dropped, not delivered to a dead object, and
+    // its request is ended.
     void answerAfterContextIsGoneIsDropped()
     {
         CatalogueFixture catalogue;
@@ -265,10 +418,128 @@ private slots:
         bool called = false;
         auto *context = new QObject;
         Api::getConfig(context, [&](const QJsonObject &) { called = true; });
+        QTRY_COMPARE(catalogue.server->requestCount("config"), 1);
         delete context;
-        QTest::qWait(600);
-        QCOMPARE(catalogue.server->requestCount("config"), 1);
+        QTRY_COMPARE(catalogue.server->closedByClient(), 1);
+        QTest::qWait(500);
         QVERIFY(!called);
+    }
+
+    // A slow answer that keeps flowing is waited for; one that stops sending is
+    // ended after the idle limit and reported like any failed request.
+    void idleLimit_data()
+    {
+        QTest::addColumn<qint64>("stallAfterBytes");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("trickle to the end") << qint64(-1) << true;
+        QTest::newRow("trickle, then silence") << qint64(40) << false;
+    }
+
+    void idleLimit()
+    {
+        QFETCH(qint64, stallAfterBytes);
+        QFETCH(bool, answered);
+        CatalogueFixture catalogue;
+        Api::setIdleTimeoutMs(400);
+        // Pieces every 150 ms: the whole answer takes far longer than the idle limit.
+        catalogue.server->setTrickle("config", 24, 150, stallAfterBytes);
+        LogCapture log;
+        QObject context;
+        QJsonObject config;
+        const bool done = awaitResult<QJsonObject>([&](auto finish) { Api::getConfig(&context, finish); }, &config, 20000);
+        Api::setIdleTimeoutMs(30000);
+        QVERIFY(done);
+        QCOMPARE(config.value("data").isObject(), answered);
+        QCOMPARE(log.lines().filter("Network Error (config): no data received for 400 ms").size(), answered ? 0 : 1);
+        if (!answered)
+            QTRY_COMPARE(catalogue.server->closedByClient(), 1);
+    }
+
+    // Starting the next load of a scope ends the previous one's request: the server
+    // sees its connection closed, and the old answer never arrives.
+    void supersededLoadIsAborted()
+    {
+        CatalogueFixture catalogue;
+        catalogue.server->setDelay("detail", 3000);
+        LogCapture log;
+        LoadScope loads;
+        bool oldAnswered = false;
+        Api::getDetail("1001", loads.next(), [&](const QJsonObject &, const QString &) { oldAnswered = true; });
+        QTRY_COMPARE(catalogue.server->requestCount("detail"), 1);
+        QCOMPARE(catalogue.server->closedByClient(), 0);
+
+        catalogue.server->setDelay("detail", 0);
+        QJsonObject record;
+        bool newAnswered = false;
+        Api::getDetail("1002", loads.next(), [&](const QJsonObject &r, const QString &) { record = r; newAnswered = true; });
+        QTRY_COMPARE(catalogue.server->closedByClient(), 1);
+        QTRY_VERIFY(newAnswered);
+        QCOMPARE(JsonText::textForm(record.value("vod_id")), QString("1002"));
+        QVERIFY(!oldAnswered);
+        QVERIFY(!log.contains("Network Error"));
+
+        // Destroying the scope (its owner going away) ends the current load too.
+        catalogue.server->setDelay("config", 3000);
+        {
+            LoadScope closing;
+            Api::getConfig(closing.next(), [&](const QJsonObject &) { oldAnswered = true; });
+            QTRY_COMPARE(catalogue.server->requestCount("config"), 1);
+        }
+        QTRY_COMPARE(catalogue.server->closedByClient(), 2);
+        QVERIFY(!oldAnswered);
+    }
+
+    // Answers far beyond the limit are ended while they stream in: the request fails
+    // like any other, and the memory they could take stays bounded.
+    void oversizedAnswers_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("60 MB answer") << "oversized";
+        QTest::newRow("endless answer") << "endless";
+    }
+
+    void oversizedAnswers()
+    {
+        QFETCH(QString, fault);
+        CatalogueFixture catalogue;
+        if (fault == "oversized")
+            catalogue.server->setOversizedAnswer("videolist", 60000000);
+        else
+            catalogue.server->setEndlessAnswer("videolist");
+        LogCapture log;
+        resetPeakMemory();
+        const qint64 before = residentKiB("VmRSS:");
+        const QJsonObject envelope = get("videolist", {}, 60000);
+        const qint64 grown = residentKiB("VmHWM:") - before;
+        QVERIFY(envelope.isEmpty());
+        QCOMPARE(log.lines().filter("Network Error (videolist): answer larger than 8 MiB").size(), 1);
+        QTRY_COMPARE(catalogue.server->closedByClient(), 1);
+        // The 8 MiB kept plus what was in flight; the whole answer would be 60 MB and more.
+        if (before > 0)
+            QVERIFY2(grown < 40 * 1024, qPrintable(QString("peak grew by %1 KiB").arg(grown)));
+
+        // The same server answers the next request normally.
+        catalogue.server->clearFaults();
+        QVERIFY(get("videolist").value("list").isArray());
+    }
+
+    // A title with 20 000 episodes from the local catalogue reaches the screens with 2 000.
+    void hugeEpisodeList()
+    {
+        CatalogueFixture catalogue;
+        catalogue.server->setEpisodeCount(20000);
+        LogCapture log;
+        QObject context;
+        QJsonObject record;
+        bool done = false;
+        Api::getDetail("1004", &context, [&](const QJsonObject &r, const QString &) { record = r; done = true; });
+        QTRY_VERIFY(done);
+        QVector<PlaySources::Source> sources;
+        QVERIFY(PlaySources::parseDetail(record, &sources));
+        QCOMPARE(sources.size(), 1);
+        QCOMPARE(sources.first().episodes.size(), PlaySources::kMaxEpisodes);
+        QCOMPARE(sources.first().episodes.last().name, QString("第2000集"));
+        QCOMPARE(log.lines().filter("Play Sources Cut: 20000 episodes in one source, the first 2000 kept").size(), 1);
     }
 };
 

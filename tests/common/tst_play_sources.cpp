@@ -1,3 +1,4 @@
+#include "common/debug_log.h"
 #include "common/play_sources.h"
 
 #include <QJsonDocument>
@@ -113,6 +114,51 @@ private slots:
         QFETCH(QString, player);
         QCOMPARE(detailLabel(index), detail);
         QCOMPARE(playerLabel(index), player);
+    }
+
+    // What one title may hand the screens is bounded, and the cut is logged once.
+    void hugeListsAreCut_data()
+    {
+        QTest::addColumn<int>("sources");
+        QTest::addColumn<int>("episodesPerSource");
+        QTest::addColumn<int>("keptSources");
+        QTest::addColumn<int>("keptEpisodes");
+        QTest::addColumn<QStringList>("log");
+        QTest::newRow("at the limits") << kMaxSources << kMaxEpisodes << kMaxSources << kMaxEpisodes << QStringList{};
+        QTest::newRow("20000 episodes") << 1 << 20000 << 1 << kMaxEpisodes
+                                        << QStringList{"Play Sources Cut: 20000 episodes in one source, the first 2000 kept"};
+        QTest::newRow("5000 sources") << 5000 << 1 << kMaxSources << 1
+                                      << QStringList{"Play Sources Cut: 5000 sources in the answer, the first 100 kept"};
+    }
+
+    void hugeListsAreCut()
+    {
+        QFETCH(int, sources);
+        QFETCH(int, episodesPerSource);
+        QFETCH(int, keptSources);
+        QFETCH(int, keptEpisodes);
+        QFETCH(QStringList, log);
+        QStringList episodeTexts;
+        for (int i = 0; i < episodesPerSource; ++i)
+            episodeTexts.append(QString("第%1集$http://h/%1.m3u8").arg(i + 1));
+        const QString group = episodeTexts.join('#');
+        QStringList names, groups;
+        for (int i = 0; i < sources; ++i) {
+            names.append(QString("s%1").arg(i));
+            groups.append(group);
+        }
+        const QJsonObject record{{"vod_play_from", names.join("$$$")}, {"vod_play_url", groups.join("$$$")}};
+        QStringList lines;
+        setDebugLogSink([&lines](const QString &line) { lines.append(line); });
+        QVector<Source> parsed;
+        QVERIFY(parseDetail(record, &parsed));
+        setDebugLogSink({});
+        QCOMPARE(parsed.size(), keptSources);
+        QCOMPARE(parsed.last().episodes.size(), keptEpisodes);
+        QCOMPARE(parsed.last().episodes.last().name, QString("第%1集").arg(keptEpisodes));
+        // The sources cut is said once; the episodes cut once per source parsed.
+        lines.removeDuplicates();
+        QCOMPARE(lines, log);
     }
 };
 

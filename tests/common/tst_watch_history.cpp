@@ -2,7 +2,11 @@
 #include "log_capture.h"
 #include "platform/preferences.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -100,23 +104,105 @@ private slots:
         QCOMPARE(ids.last(), QString("2"));
     }
 
-    void unusableStoredHistoryIsLeftAlone_data()
+    void unusableStoredHistoryIsSetAside_data()
     {
-        QTest::addColumn<QString>("value");
-        QTest::newRow("not JSON") << "not json";
-        QTest::newRow("object") << R"({"vod_id":1})";
-        QTest::newRow("element not an object") << R"([{"vod_id":1}, 5])";
-        QTest::newRow("bad element beyond the cap") << "[" + QString(R"({"vod_id":1},)").repeated(55) + "3]";
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("not JSON") << QVariant("not json");
+        QTest::newRow("object") << QVariant(R"({"vod_id":1})");
+        QTest::newRow("element not an object") << QVariant(R"([{"vod_id":1}, 5])");
+        QTest::newRow("bad element beyond the cap") << QVariant("[" + QString(R"({"vod_id":1},)").repeated(55) + "3]");
+        QTest::newRow("truncated") << QVariant("[{\"vod_id\":1,\"vod_name\":\"a\\");
+        QTest::newRow("a list of texts") << QVariant(QStringList{"[", "]"});
     }
 
-    void unusableStoredHistoryIsLeftAlone()
+    // The first save keeps the unreadable value aside unchanged (one copy), starts a
+    // new history and says so once; later saves simply record.
+    void unusableStoredHistoryIsSetAside()
     {
-        QFETCH(QString, value);
-        Preferences::instance().setText(storageKey(), value);
+        QFETCH(QVariant, value);
+        Preferences::instance().setValue(storageKey(), value);
         LogCapture log;
-        QVERIFY(!save(snapshot(123, "123")));
-        QCOMPARE(stored(), value);
+        QVERIFY(save(snapshot(123, "123")));
+        QCOMPARE(storedIds(), QStringList{"123"});
+        QCOMPARE(Preferences::instance().value(unreadableKey()), value);
+        QVERIFY(save(snapshot(7, "7")));
+        QCOMPARE(storedIds(), QStringList({"7", "123"}));
         QCOMPARE(log.lines().size(), 1);
+        QVERIFY2(log.lines().first().startsWith("Save History Error: ") && log.lines().first().contains(unreadableKey()),
+                 qPrintable(log.lines().first()));
+
+        // From the file as another run of the app reads it.
+        Preferences::instance().sync();
+        Preferences::instance().setFilePath(Preferences::instance().filePath());
+        QCOMPARE(Preferences::instance().value(unreadableKey()), value);
+        QCOMPARE(storedIds(), QStringList({"7", "123"}));
+    }
+
+    // A byte-order mark in front of the stored text does not make it unreadable.
+    void byteOrderMarkBeforeTheStoredHistory()
+    {
+        Preferences::instance().setText(storageKey(), QString(QChar(0xFEFF)) + R"([{"vod_id":5}])");
+        LogCapture log;
+        QVERIFY(save(snapshot(6, "6")));
+        QCOMPARE(storedIds(), QStringList({"6", "5"}));
+        QVERIFY(log.lines().isEmpty());
+    }
+
+    // One hostile title cannot make every save rewrite megabytes: texts are cut, and an
+    // oversized entry stored by an older build is rewritten bounded.
+    void storedEntriesAreBounded()
+    {
+        const QString huge(1000000, QChar(u'名'));
+        Snapshot s = snapshot(QString(600, 'i'), QString(600, 'i'));
+        s.record.insert("vod_name", huge);
+        s.record.insert("vod_pic", "http://p/" + huge);
+        s.record.insert("vod_remarks", huge);
+        s.episodeName = huge;
+        QVERIFY(save(s));
+        const QByteArray text = stored().toUtf8();
+        QVERIFY2(text.size() < WatchHistory::kMaxEntryBytes, qPrintable(QString::number(text.size())));
+        const QJsonObject entry = QJsonDocument::fromJson(text).array().first().toObject();
+        QCOMPARE(entry.value("vod_name").toString().size(), 200);
+        QCOMPARE(entry.value("vod_pic").toString().size(), 4096);
+        QCOMPARE(entry.value("vod_remarks").toString().size(), 500);
+        QCOMPARE(entry.value("episode_name").toString().size(), 500);
+        // Saving the same title again replaces its entry (ids compared as stored).
+        QVERIFY(save(s));
+        QCOMPARE(storedIds().size(), 1);
+
+        QJsonObject old{{"vod_id", 1}, {"vod_name", huge}, {"position", 3}};
+        Preferences::instance().setText(storageKey(), QJsonDocument(QJsonArray{old}).toJson(QJsonDocument::Compact));
+        QVERIFY(save(snapshot(2, "2")));
+        QVERIFY(stored().toUtf8().size() < 2 * 1024);
+        const QJsonObject kept = QJsonDocument::fromJson(stored().toUtf8()).array().last().toObject();
+        QCOMPARE(kept.value("vod_name").toString(), huge.left(200));
+        QCOMPARE(kept.value("position").toInt(), 3);
+    }
+
+    // Two app processes saving at the same time keep every entry of both.
+    void twoProcessesOneStore()
+    {
+        const QString path = Preferences::instance().filePath();
+        Preferences::instance().setFilePath(path + ".unused"); // this process stays out of it
+        const QString writer = QCoreApplication::applicationDirPath() + "/history_writer";
+        QVERIFY2(QFile::exists(writer), qPrintable(writer));
+        QProcess first, second;
+        first.start(writer, {path, "a", "25"});
+        second.start(writer, {path, "b", "25"});
+        QVERIFY(first.waitForFinished(60000));
+        QVERIFY(second.waitForFinished(60000));
+        QCOMPARE(first.exitCode(), 0);
+        QCOMPARE(second.exitCode(), 0);
+
+        Preferences::instance().setFilePath(path);
+        QStringList ids = storedIds();
+        QCOMPARE(ids.size(), 50);
+        ids.sort();
+        QStringList expected;
+        for (int i = 0; i < 25; ++i)
+            expected << QString("a%1").arg(i) << QString("b%1").arg(i);
+        expected.sort();
+        QCOMPARE(ids, expected);
     }
 
     void nothingIsSavedWithoutARecord()

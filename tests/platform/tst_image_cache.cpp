@@ -3,12 +3,23 @@
 #include "catalogue_fixture.h"
 #include "image_cache.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QtTest>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+// Image.status values (QQuickImageBase::Status).
+enum { QQuickImageStatusNull, QQuickImageStatusReady, QQuickImageStatusLoading, QQuickImageStatusError };
 
 struct Fetched
 {
@@ -70,6 +81,96 @@ private slots:
         QVERIFY(fetch(manager.get(), missing).error != QNetworkReply::NoError);
         QVERIFY(fetch(manager.get(), missing).error != QNetworkReply::NoError);
         QCOMPARE(catalogue.server->requestLog().filter("/posters/missing.png").size(), 2);
+    }
+
+    // Every Image of an engine set up by install(): pictures come from http and https
+    // only; any other address ends in the error state (the screens show their
+    // placeholder) without the file system being touched, and a picture larger than
+    // the limit is not decoded.
+    void onlyWebPicturesLoad_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("status");
+        QTest::newRow("http poster") << "http://SERVER/posters/1001.png" << int(QQuickImageStatusReady);
+        QTest::newRow("http picture over the size limit") << "http://SERVER/big.png" << int(QQuickImageStatusError);
+        QTest::newRow("file: picture") << "file://DIR/picture.png" << int(QQuickImageStatusError);
+        QTest::newRow("file: FIFO") << "file://DIR/fifo.png" << int(QQuickImageStatusError);
+        QTest::newRow("bare path of the FIFO") << "DIR/fifo.png" << int(QQuickImageStatusError);
+        QTest::newRow("FILE: in capitals") << "FILE://DIR/picture.png" << int(QQuickImageStatusError);
+        QTest::newRow("qrc: outside the app") << "qrc:/etc/picture.png" << int(QQuickImageStatusError);
+        QTest::newRow("data:") << "data:image/png;base64,DATA" << int(QQuickImageStatusError);
+        QTest::newRow("ftp:") << "ftp://127.0.0.1/picture.png" << int(QQuickImageStatusError);
+        QTest::newRow("http without a host") << "http:DIR/picture.png" << int(QQuickImageStatusError);
+    }
+
+    void onlyWebPicturesLoad()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, status);
+        CatalogueFixture catalogue;
+        const QString dir = catalogue.dataDir.path();
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        QVERIFY(picture.save(dir + "/picture.png"));
+        QFile big(dir + "/big.png");
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        big.write(png);
+        big.resize(ImageCache::kMaxPictureBytes + 1024);
+        big.close();
+        const QByteArray fifo = QFile::encodeName(dir + "/fifo.png");
+        QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
+        source.replace("SERVER", catalogue.server->baseUrl().authority()).replace("DIR", dir)
+            .replace("DATA", QString::fromLatin1(png.toBase64()));
+
+        QQmlEngine engine;
+        ImageCache factory;
+        factory.install(&engine);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nImage { asynchronous: true; cache: false }",
+                          QUrl("qrc:/Solvanto/tests/ImageProbe.qml"));
+        std::unique_ptr<QObject> image(component.create());
+        QVERIFY2(image, qPrintable(component.errorString()));
+        image->setProperty("source", source);
+        const bool settled = QTest::qWaitFor([&] {
+            const int now = image->property("status").toInt();
+            return now == QQuickImageStatusReady || now == QQuickImageStatusError;
+        }, 5000);
+        // Should a loader have opened the FIFO, release it so the test can end.
+        const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+        QVERIFY2(settled, "the picture neither loaded nor failed");
+        QCOMPARE(image->property("status").toInt(), status);
+        QCOMPARE(writer, -1); // nobody had the FIFO open for reading
+    }
+
+    void loadableAddresses_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<bool>("loadable");
+        QTest::newRow("http") << QUrl("http://h/p.png") << true;
+        QTest::newRow("https") << QUrl("https://h/p.png") << true;
+        QTest::newRow("HTTPS") << QUrl("HTTPS://h/p.png") << true;
+        QTest::newRow("app resource") << QUrl("qrc:/Solvanto/assets/images/logo.png") << true;
+        QTest::newRow("resource climbing out") << QUrl("qrc:/Solvanto/../etc/x.png") << false;
+        QTest::newRow("other resource") << QUrl("qrc:/x.png") << false;
+        QTest::newRow("resource with a host") << QUrl("qrc://h/Solvanto/x.png") << false;
+        QTest::newRow("file") << QUrl("file:///etc/passwd") << false;
+        QTest::newRow("relative") << QUrl("p.png") << false;
+        QTest::newRow("image provider") << QUrl("image://provider/p") << false;
+        QTest::newRow("javascript") << QUrl("javascript:alert(1)") << false;
+    }
+
+    void loadableAddresses()
+    {
+        QFETCH(QUrl, url);
+        QFETCH(bool, loadable);
+        QCOMPARE(ImageCache::isLoadable(url), loadable);
+        QCOMPARE(ImageCache::isFetchable(url), loadable && url.scheme().toLower().startsWith("http"));
     }
 };
 

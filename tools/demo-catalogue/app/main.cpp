@@ -28,8 +28,17 @@ int main(int argc, char *argv[])
     const QCommandLineOption dataDirOption(u"data-dir"_qs,
                                            u"Folder for generated media and posters."_qs,
                                            u"dir"_qs, defaultDataDir);
+    // Fault modes for trying the app against a hostile catalogue.
+    const QCommandLineOption oversizedOption(u"oversized"_qs,
+        u"Answer the title lists with a valid answer of this many bytes."_qs, u"bytes"_qs);
+    const QCommandLineOption endlessOption(u"endless"_qs, u"Answer the title lists with a list that never ends."_qs);
+    const QCommandLineOption trickleOption(u"trickle"_qs,
+        u"Send every catalogue answer 64 bytes at a time, one piece every this many ms."_qs, u"ms"_qs);
+    const QCommandLineOption episodesOption(u"episodes"_qs,
+        u"Give every title one source with this many episodes."_qs, u"count"_qs);
     parser.addOption(portOption);
     parser.addOption(dataDirOption);
+    parser.addOptions({oversizedOption, endlessOption, trickleOption, episodesOption});
     parser.process(app);
 
     bool portOk = false;
@@ -43,6 +52,14 @@ int main(int argc, char *argv[])
     // Without media the catalogue still browses; only playback is lost.
     if (!server.ensureMedia())
         std::fprintf(stderr, "Warning: demo media could not be generated; episodes will not play.\n");
+    if (parser.isSet(oversizedOption))
+        server.setOversizedAnswer(u"videolist"_qs, parser.value(oversizedOption).toLongLong());
+    if (parser.isSet(endlessOption))
+        server.setEndlessAnswer(u"videolist"_qs);
+    if (parser.isSet(trickleOption))
+        server.setTrickle(QString(), 64, parser.value(trickleOption).toInt());
+    if (parser.isSet(episodesOption))
+        server.setEpisodeCount(parser.value(episodesOption).toInt());
     if (!server.listen(quint16(port)))
         return 1;
 

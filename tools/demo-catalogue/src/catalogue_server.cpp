@@ -7,6 +7,7 @@
 #include "poster_painter.h"
 #include "sample_catalogue.h"
 #include "stall_trap.h"
+#include "streamed_answers.h"
 #include "web_pages.h"
 
 #include <QDate>
@@ -70,6 +71,13 @@ HttpResponse fileResponse(const QString &path, const QByteArray &rangeHeader)
 
 } // namespace
 
+struct Stream {
+    enum Kind { Trickle, Oversized, Endless } kind = Trickle;
+    int pieceBytes = 0;
+    int intervalMs = 0;
+    qint64 bytes = -1;      // Trickle: stall after this many; Oversized: the size
+};
+
 struct CatalogueServer::Private {
     QString dataDir;
     SampleCatalogue catalogue{QDate::currentDate().year()};
@@ -79,6 +87,9 @@ struct CatalogueServer::Private {
     StallTrap stallTrap;
     QHash<QString, Override> overrides;
     QHash<QString, int> delays;
+    QHash<QString, Stream> streams;
+    int episodeCount = 0;
+    int closedEarly = 0;
     QStringList log;
 
     QString serverUrl() const { return u"http://127.0.0.1:%1"_qs.arg(port); }
@@ -86,6 +97,7 @@ struct CatalogueServer::Private {
     HttpResponse fileRequest(const HttpRequest &request) const;
     void preparePoster(const QByteArray &path) const;
     void answer(HttpConnection *connection, const HttpRequest &request) const;
+    bool stream(HttpConnection *connection, const HttpRequest &request) const;
 };
 
 void CatalogueServer::setOfferedAppVersion(const QString &version)
@@ -95,10 +107,13 @@ void CatalogueServer::setOfferedAppVersion(const QString &version)
 
 HttpResponse CatalogueServer::Private::apiResponse(const HttpRequest &request) const
 {
-    if (const Override *o = forAction(overrides, actionOf(request.query())))
+    const QString action = actionOf(request.query());
+    if (const Override *o = forAction(overrides, action))
         return HttpResponse{o->status, o->contentType, o->body, {}};
-    return HttpResponse::json(
-        answerApiQuery(catalogue, QUrlQuery(QString::fromUtf8(request.query())), serverUrl()));
+    QByteArray body = answerApiQuery(catalogue, QUrlQuery(QString::fromUtf8(request.query())), serverUrl());
+    if (episodeCount > 0 && action == u"detail"_qs)
+        body = StreamedAnswers::withEpisodes(body, episodeCount, serverUrl() + u"/media/clip.mp4"_qs);
+    return HttpResponse::json(body);
 }
 
 void CatalogueServer::Private::preparePoster(const QByteArray &path) const
@@ -142,12 +157,35 @@ void CatalogueServer::Private::answer(HttpConnection *connection, const HttpRequ
         connection->respond(fileRequest(request));
         return;
     }
+    if (stream(connection, request))
+        return;
     const HttpResponse response = apiResponse(request);
     const int *delay = forAction(delays, actionOf(request.query()));
     if (delay && *delay > 0)
         QTimer::singleShot(*delay, connection, [connection, response] { connection->respond(response); });
     else
         connection->respond(response);
+}
+
+bool CatalogueServer::Private::stream(HttpConnection *connection, const HttpRequest &request) const
+{
+    const Stream *s = forAction(streams, actionOf(request.query()));
+    if (!s)
+        return false;
+    switch (s->kind) {
+    case Stream::Trickle:
+        connection->respondStreamed(StreamedAnswers::head(),
+                                    StreamedAnswers::trickle(apiResponse(request).body, s->pieceBytes, s->bytes),
+                                    s->intervalMs);
+        break;
+    case Stream::Oversized:
+        connection->respondStreamed(StreamedAnswers::head(), StreamedAnswers::oversized(s->bytes), 0);
+        break;
+    case Stream::Endless:
+        connection->respondStreamed(StreamedAnswers::head(), StreamedAnswers::endless(), 0);
+        break;
+    }
+    return true;
 }
 
 CatalogueServer::CatalogueServer(const QString &dataDir, QObject *parent)
@@ -166,6 +204,10 @@ CatalogueServer::CatalogueServer(const QString &dataDir, QObject *parent)
                 d->log << pathAndQuery;
                 emit requestReceived(pathAndQuery);
                 d->answer(connection, request);
+            });
+            connect(connection, &HttpConnection::closedEarly, this, [this] {
+                ++d->closedEarly;
+                emit connectionClosedEarly();
             });
         }
     });
@@ -241,11 +283,38 @@ void CatalogueServer::setDelay(const QString &action, int ms)
         d->delays.remove(action);
 }
 
+void CatalogueServer::setTrickle(const QString &action, int pieceBytes, int intervalMs, qint64 stallAfterBytes)
+{
+    d->streams.insert(action, Stream{Stream::Trickle, qMax(1, pieceBytes), intervalMs, stallAfterBytes});
+}
+
+void CatalogueServer::setOversizedAnswer(const QString &action, qint64 bytes)
+{
+    d->streams.insert(action, Stream{Stream::Oversized, 0, 0, bytes});
+}
+
+void CatalogueServer::setEndlessAnswer(const QString &action)
+{
+    d->streams.insert(action, Stream{Stream::Endless, 0, 0, -1});
+}
+
+void CatalogueServer::setEpisodeCount(int count)
+{
+    d->episodeCount = qMax(0, count);
+}
+
+int CatalogueServer::closedByClient() const
+{
+    return d->closedEarly;
+}
+
 void CatalogueServer::clearFaults()
 {
     setMode(Mode::Normal);
     d->overrides.clear();
     d->delays.clear();
+    d->streams.clear();
+    d->episodeCount = 0;
 }
 
 QStringList CatalogueServer::requestLog() const

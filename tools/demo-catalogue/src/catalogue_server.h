@@ -44,7 +44,20 @@ public:
     // Delay every answer (catalogue or override) for `action` ("" = all) by ms milliseconds.
     // The named action's delay wins over the "" one; 0 removes the delay.
     void setDelay(const QString &action, int ms);
-    void clearFaults();                     // back to Normal, no overrides, no delays
+    // Answer `action` ("" = all) over time with its normal answer: pieces of pieceBytes
+    // every intervalMs; after stallAfterBytes bytes (negative = never) sending stops and
+    // the connection stays open, silent.
+    void setTrickle(const QString &action, int pieceBytes, int intervalMs, qint64 stallAfterBytes = -1);
+    // Answer `action` with a valid envelope of about `bytes` bytes (20 records with huge
+    // names), streamed without a Content-Length as fast as the client reads.
+    void setOversizedAnswer(const QString &action, qint64 bytes);
+    // Answer `action` with an envelope whose list never ends, as fast as the client reads.
+    void setEndlessAnswer(const QString &action);
+    // Detail answers carry one source of `count` episodes (0 = the catalogue's own).
+    void setEpisodeCount(int count);
+    // How many streamed answers the client has closed before their end.
+    int closedByClient() const;
+    void clearFaults();                     // back to Normal, no overrides, delays or streams
     // The app version the config announces (not a fault: clearFaults keeps it).
     void setOfferedAppVersion(const QString &version);
 
@@ -62,6 +75,8 @@ public:
 
 signals:
     void requestReceived(const QString &pathAndQuery);
+    // A connection closed by the client before its answer was complete.
+    void connectionClosedEarly();
 
 private:
     struct Private;

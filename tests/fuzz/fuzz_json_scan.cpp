@@ -1,0 +1,46 @@
+// The order-keeping scanner on any bytes: it stays inside the text, and on text the
+// JSON parser accepts it agrees with the parser about keys and elements.
+#include "common/json_scan.h"
+#include "fuzz_support.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArrayView text = inputView(data, size);
+    // Each lookup scans the whole text: the first keys are enough to check the bounds.
+    constexpr qsizetype kLookups = 16;
+    const QStringList keys = JsonScan::objectKeys(text);
+    for (const QString &key : keys.first(qMin(keys.size(), kLookups)))
+        FUZZ_CHECK(within(JsonScan::memberValue(text, key), text));
+    const QVector<QByteArrayView> elements = JsonScan::arrayElements(text);
+    for (const QByteArrayView element : elements)
+        FUZZ_CHECK(within(element, text));
+
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toByteArray(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return 0;
+    if (document.isObject()) {
+        const QSet<QString> scanned(keys.cbegin(), keys.cend());
+        const QStringList parsed = document.object().keys();
+        FUZZ_CHECK(scanned == QSet<QString>(parsed.cbegin(), parsed.cend()));
+        // Each member's raw text decodes to the value the parser holds for it.
+        for (const QString &key : parsed.first(qMin(parsed.size(), kLookups))) {
+            const QByteArray raw = JsonScan::memberValue(text, key).toByteArray();
+            const QJsonArray wrapped = QJsonDocument::fromJson("[" + raw + "]").array();
+            FUZZ_CHECK(wrapped.size() == 1 && wrapped.first() == document.object().value(key));
+        }
+    } else {
+        const QJsonArray array = document.array();
+        FUZZ_CHECK(elements.size() == array.size());
+        for (qsizetype i = 0; i < elements.size(); ++i) {
+            const QJsonArray wrapped = QJsonDocument::fromJson("[" + elements[i].toByteArray() + "]").array();
+            FUZZ_CHECK(wrapped.size() == 1 && wrapped.first() == array.at(i));
+        }
+    }
+    return 0;
+}

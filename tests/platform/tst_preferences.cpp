@@ -1,0 +1,87 @@
+// The preferences file as other programs (or damage) may leave it: entries whose key
+// or value is not UTF-8, and a byte-order mark, survive the app rewriting the file.
+#include "platform/preferences.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestPreferences : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void foreignBytesSurviveARewrite_data()
+    {
+        QTest::addColumn<QByteArray>("line");      // one raw line of the stored file
+        QTest::addColumn<QString>("key");          // how the app reads that entry's key ("" = skip)
+        QTest::addColumn<QString>("value");
+
+        QTest::newRow("plain") << QByteArray("plain=abc") << "plain" << "abc";
+        QTest::newRow("latin-1 value") << QByteArray("title=caf\xE9") << "title" << QString();
+        QTest::newRow("invalid bytes in a value") << QByteArray("bytes=a\xFF\xFE" "b") << "bytes" << QString();
+        QTest::newRow("truncated sequence at the end") << QByteArray("cut=\xE6\x98") << "cut" << QString();
+        QTest::newRow("overlong encoding") << QByteArray("overlong=\xC0\xAF") << "overlong" << QString();
+        QTest::newRow("encoded surrogate") << QByteArray("surrogate=\xED\xA0\x80") << "surrogate" << QString();
+        QTest::newRow("invalid key") << QByteArray("\xFFkey=1") << "" << QString();
+        QTest::newRow("invalid key and value") << QByteArray("k\x80\x81=v\xFE") << "" << QString();
+        QTest::newRow("UTF-8 value") << QByteArray("name=\xE6\x98\x9F\xE6\xB2\xB3") << "name" << QString::fromUtf8("星河");
+    }
+
+    // The app changes another entry; the foreign line is written back byte for byte
+    // and everything else reads as before.
+    void foreignBytesSurviveARewrite()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        const QString path = m_dir.filePath(QString("%1.ini").arg(QTest::currentDataTag()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nprogress_1_0_0=125\nsearch_history=\xE6\x98\x9F, abc\n" + line + "\n");
+        file.close();
+
+        Preferences &store = Preferences::instance();
+        store.setFilePath(path);
+        QCOMPARE(store.integer("progress_1_0_0"), std::optional<qint64>(125));
+        if (!key.isEmpty() && !value.isNull())
+            QCOMPARE(store.text(key), std::optional<QString>(value));
+        QVERIFY(store.setText("added", "new"));
+        QVERIFY(store.setInteger("progress_1_0_0", 130));
+        store.sync();
+
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray rewritten = file.readAll();
+        file.close();
+        QVERIFY2(rewritten.contains("\n" + line + "\n"), rewritten.constData());
+        store.setFilePath(path); // read from the file anew
+        QCOMPARE(store.text("added"), std::optional<QString>("new"));
+        QCOMPARE(store.integer("progress_1_0_0"), std::optional<qint64>(130));
+        QCOMPARE(store.textList("search_history"), QStringList({QString::fromUtf8("星"), "abc"}));
+        if (!key.isEmpty() && !value.isNull())
+            QCOMPARE(store.text(key), std::optional<QString>(value));
+        store.setFilePath(QString());
+    }
+
+    // Keys the app builds from title ids keep their characters, marks included.
+    void keysWithUnusualCharacters()
+    {
+        const QString path = m_dir.filePath("keys.ini");
+        Preferences &store = Preferences::instance();
+        store.setFilePath(path);
+        const QStringList keys{QString(QChar(0xFEFF)) + "bom", "a/b", "a%2Fb", "..\\x", QString::fromUcs4(U"\U0010FF80x"),
+                               "[General]", "k=v", "semi;colon", "  spaced  ", "\"quoted\""};
+        for (const QString &key : keys)
+            QVERIFY(store.setText(key, "v:" + key));
+        store.sync();
+        store.setFilePath(path);
+        for (const QString &key : keys)
+            QCOMPARE(store.text(key), std::optional<QString>("v:" + key));
+        store.setFilePath(QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPreferences)
+#include "tst_preferences.moc"
