@@ -54,7 +54,7 @@ void probe(QQmlApplicationEngine &engine)
         if (*rowsNs)
             return;
         auto *home = window->findChild<HomePageState *>();
-        if (home && !home->homeRows().isEmpty())
+        if (home && !home->rows().isEmpty())
             *rowsNs = realtimeNs();
     });
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [=] {

@@ -23,7 +23,9 @@ Item {
     // False skips the rounded clip (and its offscreen layer) for content that
     // already stays inside the rounded shape.
     property bool clipContent: true
-    // False lets clicks through to what lies beneath (a faded-out control).
+    // False for a faded-out control: clicks go through to what lies beneath,
+    // and OK is swallowed without activating. The key's release still travels
+    // up to the screen, which shows the control again; the next OK activates.
     property bool clickable: true
 
     readonly property bool isFocused: activeFocus
@@ -34,6 +36,12 @@ Item {
     signal tapped()
 
     activeFocusOnTab: false
+    // A screen reader announces the focused tile by its role and name; users
+    // of the tile set Accessible.name to the title or the button's label.
+    Accessible.role: Accessible.Button
+    Accessible.focusable: true
+    Accessible.focused: activeFocus
+    Accessible.onPressAction: tile.tapped()
     implicitWidth: contentHolder.childrenRect.width + 2 * frameWidth
     implicitHeight: contentHolder.childrenRect.height + 2 * frameWidth
     // The grown tile paints over its neighbours, also while it shrinks back.
@@ -44,7 +52,7 @@ Item {
                 || event.key === Qt.Key_Return
         // Holding the key activates once: repeats go on like any other key.
         event.accepted = activates && !event.isAutoRepeat
-        if (event.accepted)
+        if (event.accepted && tile.clickable)
             tile.tapped()
     }
 

@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QQuickWindow>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -265,7 +266,23 @@ QQuickItem *SpatialNavigator::focusOrigin() const
 
 QQuickItem *SpatialNavigator::pick(QQuickItem *origin, Direction direction) const
 {
-    QList<QQuickItem *> tiles = tilesUnder(m_scope);
+    // Up and down inside a focus group (a sidebar, a content area) stay in the
+    // group while it has a tile in that direction; only then do they cross
+    // over. Sideways the beam rule alone decides, so Left from the first card
+    // of a row reaches the sidebar entry beside it.
+    const bool vertical = direction == Direction::Up || direction == Direction::Down;
+    for (QQuickItem *p = origin->parentItem(); vertical && p && p != m_scope; p = p->parentItem()) {
+        if (p->property("tvFocusGroup").toBool()) {
+            if (QQuickItem *inGroup = pickAmong(tilesUnder(p), origin, direction))
+                return inGroup;
+            break;
+        }
+    }
+    return pickAmong(tilesUnder(m_scope), origin, direction);
+}
+
+QQuickItem *SpatialNavigator::pickAmong(QList<QQuickItem *> tiles, QQuickItem *origin, Direction direction)
+{
     tiles.removeAll(origin);
     QList<QRectF> rects;
     rects.reserve(tiles.size());
@@ -321,6 +338,7 @@ void SpatialNavigator::rememberFocusedTile()
     QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
     if (!focused || !m_scope || !isTile(focused) || !isInside(focused, m_scope))
         return;
+    watchFocusedTile(focused);
     m_memory.erase(std::remove_if(m_memory.begin(), m_memory.end(),
                                   [](const Memory &m) { return m.screen.isNull(); }),
                    m_memory.end());
@@ -347,8 +365,8 @@ void SpatialNavigator::settleFocusOnScope()
     if (!m_scope || !m_window)
         return;
     QQuickItem *focused = m_window->activeFocusItem();
-    // The screen has already put the focus somewhere of its own.
-    if (focused && focused != m_scope && isInside(focused, m_scope))
+    // The screen has already put the focus on a tile of its own choice.
+    if (focused && focused != m_scope && isInside(focused, m_scope) && isTile(focused))
         return;
     QQuickItem *tile = remembered(m_scope);
     if (tile && tile->isVisible() && tile->isEnabled() && isInside(tile, m_scope)) {
@@ -360,4 +378,98 @@ void SpatialNavigator::settleFocusOnScope()
     // cannot activate what is no longer shown.
     if (focused && !isInside(m_scope, focused))
         m_scope->forceActiveFocus(Qt::OtherFocusReason);
+}
+
+// ---- the focused tile ------------------------------------------------------
+
+void SpatialNavigator::watchFocusedTile(QQuickItem *tile)
+{
+    if (m_watched == tile)
+        return;
+    for (const QMetaObject::Connection &connection : std::as_const(m_watchConnections))
+        disconnect(connection);
+    m_watchConnections.clear();
+    m_watched = tile;
+    m_watchedScope = m_scope;
+    m_watchedRect = sceneRect(tile);
+
+    m_watchConnections << connect(tile, &QQuickItem::visibleChanged, this, &SpatialNavigator::focusedTileLost)
+                       << connect(tile, &QQuickItem::enabledChanged, this, &SpatialNavigator::focusedTileLost)
+                       << connect(tile, &QObject::destroyed, this, &SpatialNavigator::focusedTileLost);
+    // A list that inserts, removes or moves rows moves the delegates that
+    // hold the tile, and a view whose content changes size may scroll it away.
+    for (QQuickItem *p = tile; p && p != m_scope; p = p->parentItem()) {
+        if (isFlickable(p)) {
+            m_watchConnections << connect(p, SIGNAL(contentHeightChanged()), this, SLOT(focusedTileMoved()))
+                               << connect(p, SIGNAL(contentWidthChanged()), this, SLOT(focusedTileMoved()));
+        } else {
+            m_watchConnections << connect(p, &QQuickItem::xChanged, this, &SpatialNavigator::focusedTileMoved)
+                               << connect(p, &QQuickItem::yChanged, this, &SpatialNavigator::focusedTileMoved);
+        }
+    }
+}
+
+void SpatialNavigator::focusedTileMoved()
+{
+    if (m_keepInViewQueued)
+        return;
+    m_keepInViewQueued = true;
+    QMetaObject::invokeMethod(this, &SpatialNavigator::keepFocusedTileInView, Qt::QueuedConnection);
+}
+
+void SpatialNavigator::keepFocusedTileInView()
+{
+    m_keepInViewQueued = false;
+    if (!m_watched || !m_watched->hasActiveFocus() || !m_watched->isVisible())
+        return;
+    scrollIntoView(m_watched);
+    m_watchedRect = sceneRect(m_watched);
+}
+
+void SpatialNavigator::focusedTileLost()
+{
+    // The geometry is still there when the tile is only hidden or disabled.
+    if (m_watched && m_watched->window())
+        m_watchedRect = sceneRect(m_watched);
+    if (m_recoverQueued)
+        return;
+    m_recoverQueued = true;
+    // After the change has settled: a list may be removing one row and
+    // inserting another in the same update.
+    QMetaObject::invokeMethod(this, &SpatialNavigator::recoverFocus, Qt::QueuedConnection);
+}
+
+void SpatialNavigator::recoverFocus()
+{
+    m_recoverQueued = false;
+    if (!m_scope || !m_window || m_watchedScope != m_scope)
+        return;
+    QQuickItem *focused = m_window->activeFocusItem();
+    // The focus is on a usable tile of this screen (the old one came back, or
+    // something else took it on purpose): leave it there.
+    if (focused && focused != m_scope && isInside(focused, m_scope) && focused->isVisible()
+        && focused->isEnabled() && (isTile(focused) || !focused->isFocusScope()))
+        return;
+    // The focus left the screen entirely (a dialog, another window): not ours to move.
+    if (focused && !isInside(focused, m_scope) && !isInside(m_scope, focused))
+        return;
+    const QList<QQuickItem *> tiles = tilesUnder(m_scope);
+    QQuickItem *nearest = nullptr;
+    qreal best = std::numeric_limits<qreal>::max();
+    for (QQuickItem *tile : tiles) {
+        const QPointF offset = sceneRect(tile).center() - m_watchedRect.center();
+        const qreal distance = QPointF::dotProduct(offset, offset);
+        if (distance < best) {
+            best = distance;
+            nearest = tile;
+        }
+    }
+    if (!nearest) {
+        // Nothing left to focus: at least take the focus off the hidden tile.
+        if (m_watched && m_watched->hasActiveFocus())
+            m_scope->forceActiveFocus(Qt::OtherFocusReason);
+        return;
+    }
+    nearest->forceActiveFocus(Qt::OtherFocusReason);
+    scrollIntoView(nearest);
 }

@@ -27,8 +27,18 @@ class QQuickWindow;
 // scrolls a view once towards a row it cannot find yet), and
 // keyNavigationEnabled: false so they leave the arrows alone.
 //
+// An item with `readonly property bool tvFocusGroup: true` (a sidebar, a
+// content area) keeps Up and Down inside it while it has a tile in that
+// direction, so Down from a button goes to the row under it rather than to a
+// nearer entry of the sidebar beside it.
+//
 // When the scope changes back to a screen (a pushed screen closed), the tile
 // that last had the focus on it gets the focus again.
+//
+// The focused tile is watched: when a list changes around it and moves it, it
+// is scrolled back into view; when it is hidden, disabled or destroyed (its
+// row removed), the focus moves to the visible tile nearest to where it was,
+// so it is never left on something the user cannot see.
 class SpatialNavigator : public QObject
 {
     Q_OBJECT
@@ -58,15 +68,23 @@ public:
 signals:
     void scopeChanged();
 
+private slots:
+    void focusedTileMoved();
+
 private:
     void attachToWindow(QQuickWindow *window);
     void rememberFocusedTile();
     void settleFocusOnScope();
     QQuickItem *focusOrigin() const;
     QQuickItem *pick(QQuickItem *origin, spatial::Direction direction) const;
+    static QQuickItem *pickAmong(QList<QQuickItem *> tiles, QQuickItem *origin, spatial::Direction direction);
     bool scrollTowards(QQuickItem *origin, spatial::Direction direction,
                        QList<QPair<QQuickItem *, QPointF>> &undo);
     QQuickItem *remembered(QQuickItem *screen) const;
+    void watchFocusedTile(QQuickItem *tile);
+    void focusedTileLost();
+    void keepFocusedTileInView();
+    void recoverFocus();
 
     QPointer<QQuickItem> m_scope;
     QPointer<QQuickWindow> m_window;
@@ -77,4 +95,13 @@ private:
         QPointer<QQuickItem> tile;
     };
     std::vector<Memory> m_memory;
+
+    // The tile that has the focus, where it was last seen, and the
+    // connections that tell when it moves or goes away.
+    QPointer<QQuickItem> m_watched;
+    QRectF m_watchedRect;
+    QPointer<QQuickItem> m_watchedScope;
+    QList<QMetaObject::Connection> m_watchConnections;
+    bool m_keepInViewQueued = false;
+    bool m_recoverQueued = false;
 };

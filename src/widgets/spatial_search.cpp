@@ -82,31 +82,81 @@ std::optional<Direction> directionForKey(int key)
     }
 }
 
+namespace {
+
+// Whether `c` lies wholly on the far side of `from`'s leading edge.
+bool isToDirectionOf(const QRectF &from, Direction d, const QRectF &c)
+{
+    switch (d) {
+    case Direction::Right: return from.right() <= c.left() + kEdgeTolerance;
+    case Direction::Left: return from.left() >= c.right() - kEdgeTolerance;
+    case Direction::Down: return from.bottom() <= c.top() + kEdgeTolerance;
+    case Direction::Up: return from.top() >= c.bottom() - kEdgeTolerance;
+    }
+    return false;
+}
+
+// Distance along the direction from `from`'s leading edge to `c`'s far edge.
+qreal majorGapToFarEdge(const QRectF &from, Direction d, const QRectF &c)
+{
+    qreal gap = 0;
+    switch (d) {
+    case Direction::Right: gap = c.right() - from.right(); break;
+    case Direction::Left: gap = from.left() - c.left(); break;
+    case Direction::Down: gap = c.bottom() - from.bottom(); break;
+    case Direction::Up: gap = from.top() - c.top(); break;
+    }
+    return qMax<qreal>(1, gap);
+}
+
+// Whether `a`, in the beam, beats `b`, outside it. Sideways, the beam always
+// wins. Up and down, it wins unless `b` lies wholly closer: `b`'s far edge
+// nearer than `a`'s near edge (so Down from a chip reaches the next row of
+// chips even when only the grid below is in the beam).
+bool beamBeats(const QRectF &from, Direction d, const QRectF &a, const QRectF &b)
+{
+    const bool aInBeam = inBeam(from, d, a);
+    const bool bInBeam = inBeam(from, d, b);
+    if (bInBeam || !aInBeam)
+        return false;
+    if (!isToDirectionOf(from, d, b))
+        return true;
+    if (isHorizontal(d))
+        return true;
+    return majorGap(from, d, a) < majorGapToFarEdge(from, d, b);
+}
+
+qreal weightedDistance(const QRectF &from, Direction d, const QRectF &c)
+{
+    const qreal major = majorGap(from, d, c);
+    const qreal minor = minorOffset(from, d, c);
+    return 13 * major * major + minor * minor;
+}
+
+bool isBetter(const QRectF &from, Direction d, const QRectF &a, const QRectF &b)
+{
+    if (beamBeats(from, d, a, b))
+        return true;
+    if (beamBeats(from, d, b, a))
+        return false;
+    const qreal scoreA = weightedDistance(from, d, a);
+    const qreal scoreB = weightedDistance(from, d, b);
+    if (!qFuzzyCompare(scoreA + 1, scoreB + 1))
+        return scoreA < scoreB;
+    return comesFirst(a, b);
+}
+
+} // namespace
+
 int nextInDirection(const QRectF &from, Direction direction, const QList<QRectF> &candidates)
 {
     int best = -1;
-    bool bestInBeam = false;
-    qreal bestScore = std::numeric_limits<qreal>::max();
     for (int i = 0; i < candidates.size(); ++i) {
         const QRectF &c = candidates.at(i);
         if (!liesBeyond(from, direction, c))
             continue;
-        const bool beam = inBeam(from, direction, c);
-        const qreal major = majorGap(from, direction, c);
-        const qreal minor = minorOffset(from, direction, c);
-        const qreal score = 13 * major * major + minor * minor;
-        bool better;
-        if (best < 0 || beam != bestInBeam)
-            better = best < 0 || beam;
-        else if (!qFuzzyCompare(score + 1, bestScore + 1))
-            better = score < bestScore;
-        else
-            better = comesFirst(c, candidates.at(best));
-        if (better) {
+        if (best < 0 || isBetter(from, direction, c, candidates.at(best)))
             best = i;
-            bestInBeam = beam;
-            bestScore = score;
-        }
     }
     return best;
 }

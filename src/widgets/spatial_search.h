@@ -17,11 +17,13 @@ std::optional<Direction> directionForKey(int key);
 
 // Index into `candidates` of the tile the focus moves to from `from`, or -1.
 // A candidate lies beyond `from`'s edge in the direction (a few pixels of
-// overlap allowed). Candidates that overlap `from` across the direction (in
-// its beam) beat those that do not; then the smallest 13·major² + minor²
-// wins, major being the edge-to-edge gap along the direction and minor the
-// distance between the centres across it; ties go to the top-most, then the
-// left-most tile.
+// overlap allowed). A candidate that overlaps `from` across the direction (in
+// its beam) beats one that does not, sideways always, up and down only while
+// the other is not wholly closer (its far edge nearer than the beam one's near
+// edge), as Android's FocusFinder decides. Otherwise the smallest
+// 13·major² + minor² wins, major being the edge-to-edge gap along the
+// direction and minor the distance between the centres across it; ties go to
+// the top-most, then the left-most tile.
 int nextInDirection(const QRectF &from, Direction direction, const QList<QRectF> &candidates);
 
 // Index of the tile nearest to `corner` (the scope's top-left corner) by the

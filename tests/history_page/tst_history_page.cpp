@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(state.countText(), QString("共 12 条记录"));
         QCOMPARE(tileNames(state).first(), QString("片0"));
         QCOMPARE(tileNames(state).last(), QString("片11"));
-        QCOMPARE(state.historyList().size(), 12);
+        QCOMPARE(state.entries().size(), 12);
     }
 
     void nothingStored()
@@ -253,7 +253,7 @@ private slots:
         QTRY_COMPARE(itemsNamed(page, "historyTile").size(), 12);
         QMap<QString, QPointF> place;
         for (QQuickItem *tile : itemsNamed(page, "historyTile"))
-            place[tile->property("entry").toMap().value("name").toString()] = tile->mapToScene(QPointF(0, 0));
+            place[tile->property("name").toString()] = tile->mapToScene(QPointF(0, 0));
         QCOMPARE(place["片1"].y(), place["片0"].y());
         QCOMPARE(place["片4"].y(), place["片0"].y());
         QVERIFY(place["片1"].x() > place["片0"].x());
@@ -271,10 +271,12 @@ private slots:
         QSignalSpy detail(state, &HistoryPageState::detailRequested);
         QQuickItem *third = nullptr;
         for (QQuickItem *tile : itemsNamed(page, "historyTile")) {
-            if (tile->property("entry").toMap().value("name") == "片2")
+            if (tile->property("name") == "片2")
                 third = tile;
         }
-        QMetaObject::invokeMethod(third, "tapped");
+        // Reached with the remote: OK on the focused tile.
+        third->forceActiveFocus();
+        QTest::keyClick(window, Qt::Key_Return);
         QCOMPARE(detail.count(), 1);
         QCOMPARE(detail.first().first().toString(), QString("1002"));
 
@@ -290,6 +292,12 @@ private slots:
         QMetaObject::invokeMethod(navigation, "close");
         QCOMPARE(tileNames(*state).first(), QString("片2"));
         QCOMPARE(state->count(), 12);
+        // The reload moved the tile, it did not rebuild it: the focus is still
+        // on it, now first, and the next arrow goes on from there.
+        QTRY_COMPARE(window->activeFocusItem(), third);
+        QTRY_COMPARE(third->mapToScene(QPointF(0, 0)), place["片0"]);
+        QTest::keyClick(window, Qt::Key_Right);
+        QCOMPARE(window->activeFocusItem()->property("name").toString(), QString("片0"));
 
         // Clearing: the empty text, no clear button, a count of 0.
         QMetaObject::invokeMethod(page->findChild<QQuickItem *>("clearButton"), "tapped");

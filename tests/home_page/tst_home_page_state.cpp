@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(icons, QStringList({"home", "movie", "tv", "airplane_ticket", "palette", "movie", "search",
                                      "history", "info_outline"}));
         QCOMPARE(ids, QList<int>({0, 1, 2, 3, 4, 5, -2, -3, -1}));
-        QCOMPARE(state.categories().size(), 20); // sub-categories are kept too
+        QCOMPARE(state.categoryRecords().size(), 20); // sub-categories are kept too
 
         // Hero, hot row, then one request per top-level category, one after another.
         QCOMPARE(sentValues(*catalogue.server, "level"), QStringList({"9", "-", "-", "-", "-", "-", "-"}));
@@ -128,7 +128,7 @@ private slots:
         for (int i = 1; i <= 5; ++i)
             icons.append(state.sectionRecords().at(i).toObject().value("icon").toString());
         QCOMPARE(icons, QStringList({"airplane_ticket", "palette", "tv", "movie", "movie"}));
-        QCOMPARE(state.categories().size(), 6);
+        QCOMPARE(state.categoryRecords().size(), 6);
     }
 
     // Two top-level categories of one name share a row: the later titles, the earlier place.
@@ -439,7 +439,8 @@ private slots:
         QVERIFY(waitUntilReady(state));
         QCOMPARE(state.videoRecords().size(), 3);
         QVERIFY(!state.hasHero());
-        QCOMPARE(state.videoList().size(), 3);
+        // Elements that are not records make no cards.
+        QCOMPARE(state.videoModel()->count(), 0);
     }
 
     void filterRows()
@@ -453,7 +454,7 @@ private slots:
         state.selectSection(indexOfSection(state, "综艺"));
         state.applyFilter("area", "日本");
 
-        const QVariantList rows = state.filterRows();
+        const QVariantList rows = state.filterRowData();
         QStringList titles;
         for (const QVariant &row : rows)
             titles.append(row.toMap().value("title").toString());
@@ -479,7 +480,7 @@ private slots:
         state.initData();
         QTRY_COMPARE(succeeded.count(), 2);
         state.selectSection(1);
-        QCOMPARE(state.filterRows().first().toMap().value("title").toString(), QString("年份"));
+        QCOMPARE(state.filterRowData().first().toMap().value("title").toString(), QString("年份"));
     }
 
     void toDetailUsesTheTextForm()

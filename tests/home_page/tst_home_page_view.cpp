@@ -5,7 +5,6 @@
 #include "home_layout.h"
 #include "home_page_state.h"
 #include "item_search.h"
-#include "record_list_model.h"
 #include "spatial_navigator.h"
 
 #include <QPointer>
@@ -159,9 +158,8 @@ private slots:
     void sidebarListsSectionsAndMarksTheSelected()
     {
         QStringList names;
-        const QVariantList sections = state()->sections();
-        for (const QVariant &section : sections)
-            names << section.toMap().value("type_name").toString();
+        for (const QJsonValue &section : state()->sectionRecords())
+            names << section.toObject().value("type_name").toString();
         QCOMPARE(names, QStringList({"首页", "电影", "电视剧", "综艺", "动漫", "纪录片", "搜索", "历史", "关于"}));
         for (const QString &name : names)
             QCOMPARE(item("section_" + name)->property("selected").toBool(), name == "首页");
@@ -353,6 +351,119 @@ private slots:
         QCOMPARE(focused(), QString("previousPageButton"));
         QCOMPARE(state()->isLoading(), false);
         QCOMPARE(state()->currentPage(), 1);
+    }
+
+    // While the categories load, the focus sits on "首页"; the entries that
+    // arrive around it leave it there, and the arrows go on from it.
+    void sidebarFocusSurvivesTheCategories()
+    {
+        m_catalogue->server->setDelay("list", 400);
+        state()->initData();
+        QCOMPARE(state()->sectionRecords().size(), 1);
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        QQuickItem *homeTile = item("section_首页")->childItems().first();
+        homeTile->forceActiveFocus();
+
+        QVERIFY(waitReady());
+        QCOMPARE(state()->sectionRecords().size(), 9);
+        QCOMPARE(item("section_首页")->childItems().first(), homeTile);
+        QCOMPARE(window()->activeFocusItem(), homeTile);
+        press(Qt::Key_Down);
+        QCOMPARE(focused(), QString("section_电影"));
+    }
+
+    // "上一页" back to page 1: the page is replaced in place, and the focus
+    // stays on a tile that is on screen; Up goes on to the last row shown.
+    void previousPageLeavesTheFocusVisible()
+    {
+        QVERIFY(openSection("电影"));
+        QQuickItem *grid = item("categoryGrid");
+        state()->nextPage();
+        QVERIFY(waitReady());
+        QQuickItem *previous = item("previousPageButton");
+        previous->forceActiveFocus();
+        SpatialNavigator::scrollIntoView(previous);
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        QList<QQuickItem *> found;
+        findItems(grid, "gridCard_", found);
+        QMap<QString, QPointer<QQuickItem>> cardsBefore;
+        for (QQuickItem *card : std::as_const(found))
+            cardsBefore.insert(card->objectName(), card);
+
+        press(Qt::Key_Return);
+        QCOMPARE(state()->currentPage(), 1);
+        QVERIFY(waitReady());
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        QQuickItem *focusedItem = window()->activeFocusItem();
+        QVERIFY(focusedItem && focusedItem->property("tvFocusable").toBool());
+        QVERIFY(focusedItem->isVisible());
+        QVERIFY2(inView(focusedItem, grid), qPrintable(focused()));
+        // The cards were updated, not rebuilt.
+        QList<QQuickItem *> cardsAfter;
+        findItems(grid, "gridCard_", cardsAfter);
+        int kept = 0;
+        for (QQuickItem *card : std::as_const(cardsAfter)) {
+            const QPointer<QQuickItem> before = cardsBefore.value(card->objectName());
+            if (before) {
+                QCOMPARE(card, before.data());
+                ++kept;
+            }
+        }
+        QVERIFY(kept > 0);
+
+        press(Qt::Key_Up);
+        QVERIFY2(focused().startsWith("gridCard_"), qPrintable(focused()));
+        QVERIFY(inView(window()->activeFocusItem(), grid));
+    }
+
+    // Down from a filter chip with nothing right under it: the nearest chip of
+    // the next row, not the grid below.
+    void downFromAChipReachesTheNextRow()
+    {
+        QVERIFY(openSection("电影"));
+        QQuickItem *chip = item("filterItem_area_大陆")->childItems().first();
+        QQuickItem *shortRowEnd = item("filterItem_order_按热度");
+        // A chip right of the short row's end, yet near it.
+        QQuickItem *from = nullptr;
+        for (const QString &name : {"香港", "台湾", "美国", "韩国"}) {
+            QQuickItem *candidate = item("filterItem_area_" + name);
+            if (candidate->mapToScene(QPointF(0, 0)).x()
+                > shortRowEnd->mapToScene(QPointF(shortRowEnd->width(), 0)).x()) {
+                from = candidate;
+                break;
+            }
+        }
+        QVERIFY(chip && from);
+        from->childItems().first()->forceActiveFocus();
+        press(Qt::Key_Down);
+        QCOMPARE(focused(), QString("filterItem_order_按热度"));
+    }
+
+    // A failed page shows the error view in place of the section; retry loads
+    // that section again, and its titles show.
+    void failedPageShowsTheErrorView()
+    {
+        QVERIFY(openSection("电影"));
+        m_catalogue->server->setOverride("videolist", 200, "<html>not json</html>");
+        state()->applyFilter("year", "2023");
+        QVERIFY(waitReady());
+        QVERIFY(state()->contentFailed());
+        QVERIFY(shown("errorView"));
+        QVERIFY(!shown("pageIndicator"));
+
+        m_catalogue->server->clearFaults();
+        const int configRequests = m_catalogue->server->requestCount("config");
+        item("retryButton")->forceActiveFocus();
+        press(Qt::Key_Return);
+        QVERIFY(waitReady());
+        QVERIFY(!state()->contentFailed());
+        QVERIFY(!shown("errorView"));
+        QVERIFY(shown("gridCard_0"));
+        QCOMPARE(state()->selectedYear(), QString("2023"));
+        // Only the section was loaded again, not the site.
+        QCOMPARE(m_catalogue->server->requestCount("config"), configRequests);
+        state()->applyFilter("year", "");
+        QVERIFY(waitReady());
     }
 
     // "下一页" keeps the focus and the scroll position, and shows the new page.
@@ -625,25 +736,6 @@ private slots:
         QCOMPARE(nextRow->height(), tileWidth / 0.58);
         window()->setWidth(original);
         window()->showFullScreen();
-    }
-
-    // The grid's model changes rows in place and adds or removes only the rest.
-    void recordListModelUpdatesInPlace()
-    {
-        RecordListModel model;
-        model.setRecords({QVariantMap{{"n", 1}}, QVariantMap{{"n", 2}}, QVariantMap{{"n", 3}}});
-        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
-        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-
-        model.setRecords({QVariantMap{{"n", 1}}, QVariantMap{{"n", 9}}});
-        QCOMPARE(reset.size(), 0);
-        QCOMPARE(removed.size(), 1);
-        QCOMPARE(removed.first().at(1).toInt(), 2);
-        QCOMPARE(changed.size(), 1);
-        QCOMPARE(changed.first().at(0).toModelIndex().row(), 1);
-        QCOMPARE(changed.first().at(1).toModelIndex().row(), 1);
-        QCOMPARE(model.data(model.index(1), RecordListModel::RecordRole).toMap().value("n").toInt(), 9);
     }
 };
 

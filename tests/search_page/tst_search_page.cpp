@@ -369,6 +369,22 @@ private slots:
         QVERIFY(focused && focused->property("tvFocusable").toBool());
         QVERIFY(QStringList({"clearHistoryButton", "historyEntry"}).contains(focused->objectName()));
 
+        // With the remote alone: Up from the history goes back into the field,
+        // and a second keyword can be typed and searched.
+        while (window->activeFocusItem() != field) {
+            QQuickItem *before = window->activeFocusItem();
+            QTest::keyClick(window, Qt::Key_Up);
+            QVERIFY2(window->activeFocusItem() != before, "Up did not reach the keyword field");
+        }
+        field->setProperty("cursorPosition", 4);
+        QTest::keyClick(window, Qt::Key_Backspace);
+        QTest::keyClick(window, 'e');
+        QCOMPARE(state->keyword(), QString("Nove"));
+        QTest::keyClick(window, Qt::Key_Backspace);
+        QTest::keyClick(window, 'a');
+        QCOMPARE(state->keyword(), QString("Nova"));
+        QTRY_VERIFY(!state->searching());
+
         // Back in the field with the cursor at the end, Right reaches the results.
         field->forceActiveFocus();
         field->setProperty("cursorPosition", 4);
@@ -400,7 +416,7 @@ private slots:
         QCOMPARE(entries.size(), 3);
         QQuickItem *nova = nullptr;
         for (QQuickItem *entry : entries) {
-            if (entry->parentItem()->property("modelData").toString() == "Nova")
+            if (entry->parentItem()->property("keyword").toString() == "Nova")
                 nova = entry;
         }
         QVERIFY(nova);

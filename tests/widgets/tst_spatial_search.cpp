@@ -55,6 +55,19 @@ Layout overlaps()
     return l;
 }
 
+// Two rows of filter chips, the second one short, over a grid of wide cards.
+Layout chipsOverGrid()
+{
+    Layout l;
+    for (int i = 0; i < 8; ++i)
+        l.insert(QStringLiteral("area%1").arg(i), QRectF(100 + i * 90, 100, 80, 30));
+    for (int i = 0; i < 3; ++i)
+        l.insert(QStringLiteral("order%1").arg(i), QRectF(100 + i * 90, 140, 80, 30));
+    for (int i = 0; i < 4; ++i)
+        l.insert(QStringLiteral("card%1").arg(i), QRectF(100 + i * 240, 220, 220, 380));
+    return l;
+}
+
 QString next(const Layout &layout, const QString &from, Direction d)
 {
     QList<QRectF> rects;
@@ -110,6 +123,17 @@ private slots:
         QTest::newRow("long row left") << row << "card5" << Direction::Left << "card4";
         QTest::newRow("long row up, out of beam: the button") << row << "card5" << Direction::Up << "button";
         QTest::newRow("button down: the nearest card") << row << "button" << Direction::Down << "card0";
+
+        // Up and down, a tile in the beam loses to one wholly closer outside it.
+        const Layout chips = chipsOverGrid();
+        QTest::newRow("down from a chip, nothing below it: the next row's nearest chip")
+                << chips << "area4" << Direction::Down << "order2";
+        QTest::newRow("down from a chip far right of the short row: the card below")
+                << chips << "area7" << Direction::Down << "card2";
+        QTest::newRow("down from a chip over a chip: straight down") << chips << "area1" << Direction::Down << "order1";
+        QTest::newRow("down from the short row: the grid") << chips << "order2" << Direction::Down << "card0";
+        QTest::newRow("up from a card with no chip above it: the nearest chip")
+                << chips << "card3" << Direction::Up << "area7";
 
         const Layout overlap = overlaps();
         QTest::newRow("a few pixels of overlap still lie beyond") << overlap << "from" << Direction::Right << "slight";

@@ -8,8 +8,8 @@ FocusScope {
     id: content
 
     required property DetailPageState detailState
-    readonly property var record: detailState.videoDetail
-    readonly property bool hasSources: detailState.sources.length > 0
+    readonly property var title: detailState.videoDetail
+    readonly property bool hasSources: detailState.sources.count > 0
     readonly property real unitW: width
     readonly property real unitH: height
 
@@ -18,7 +18,7 @@ FocusScope {
     Image {
         objectName: "detailBackdrop"
         anchors.fill: parent
-        source: RecordText.field(content.record, "vod_pic")
+        source: content.title.pic ?? ""
         asynchronous: true
         fillMode: Image.PreserveAspectCrop
         verticalAlignment: Image.AlignTop
@@ -48,7 +48,7 @@ FocusScope {
             anchors.horizontalCenter: parent.horizontalCenter
             width: content.unitW * 0.16
             height: content.unitH * 0.45
-            source: RecordText.field(content.record, "vod_pic")
+            source: content.title.pic ?? ""
         }
 
         Item { width: 1; height: content.unitH * 0.01 }
@@ -86,7 +86,7 @@ FocusScope {
         DetailInfo {
             id: info
             width: parent.width
-            record: content.record
+            title: content.title
             unitH: content.unitH
         }
 
@@ -111,7 +111,7 @@ FocusScope {
             Loader {
                 objectName: "sourceTabs"
                 width: parent.width
-                active: content.detailState.sources.length >= 2
+                active: content.detailState.sources.count >= 2
                 visible: active
                 sourceComponent: SourceTabs {
                     detailState: content.detailState

@@ -7,7 +7,7 @@ import Solvanto
 Column {
     id: info
 
-    property var record: ({})
+    property var title: ({})
     property real unitH: 1080
     readonly property color lightGrey: "#BDBDBD"
 
@@ -16,7 +16,7 @@ Column {
     Text {
         objectName: "detailTitle"
         width: parent.width
-        text: RecordText.field(info.record, "vod_name")
+        text: info.title.name ?? ""
         textFormat: Text.PlainText
         color: "white"
         font.bold: true
@@ -42,7 +42,7 @@ Column {
                 id: tagText
                 objectName: "detailTag"
                 anchors.centerIn: parent
-                text: RecordText.field(info.record, "vod_remarks", "高清")
+                text: info.title.remarks ?? "高清"
                 textFormat: Text.PlainText
                 color: Theme.primary
                 font.bold: true
@@ -51,12 +51,12 @@ Column {
         }
 
         Repeater {
-            model: ["vod_year", "vod_area", "type_name"]
+            model: [info.title.year ?? "", info.title.area ?? "", info.title.typeName ?? ""]
 
             Text {
                 required property string modelData
                 anchors.verticalCenter: parent.verticalCenter
-                text: RecordText.field(info.record, modelData)
+                text: modelData
                 textFormat: Text.PlainText
                 color: info.lightGrey
                 font.pixelSize: info.unitH * 0.018
@@ -76,7 +76,7 @@ Column {
             Text {
                 objectName: "detailScore"
                 anchors.verticalCenter: parent.verticalCenter
-                text: RecordText.field(info.record, "vod_score", "0.0")
+                text: info.title.score ?? "0.0"
                 textFormat: Text.PlainText
                 color: Theme.amber
                 font.bold: true
@@ -89,7 +89,7 @@ Column {
         objectName: "directorRow"
         width: parent.width
         label: "导演："
-        value: RecordText.field(info.record, "vod_director", "未知")
+        value: info.title.director ?? "未知"
         fontSize: info.unitH * 0.018
     }
 
@@ -97,7 +97,7 @@ Column {
         objectName: "actorRow"
         width: parent.width
         label: "主演："
-        value: RecordText.actors(info.record, "未知")
+        value: info.title.actors ?? "未知"
         fontSize: info.unitH * 0.018
     }
 
@@ -115,7 +115,7 @@ Column {
         Text {
             objectName: "detailSynopsis"
             width: parent.width
-            text: RecordText.synopsis(info.record, "暂无介绍")
+            text: info.title.synopsis ?? "暂无介绍"
             textFormat: Text.PlainText
             color: info.lightGrey
             font.pixelSize: info.unitH * 0.016

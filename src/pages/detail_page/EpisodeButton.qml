@@ -5,13 +5,15 @@ import Solvanto
 TVFocusable {
     id: button
 
-    property string name
+    // Role of the episodes' model.
+    required property string name
     property real unitH: 1080
     property real maxWidth: 10000
 
     focusScale: 1.1
     borderRadius: 8
     clipContent: false
+    Accessible.name: button.name
     width: Math.min(maxWidth, Math.max(unitH * 0.1, label.implicitWidth + 36))
     height: unitH * 0.05
 

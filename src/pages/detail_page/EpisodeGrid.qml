@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Solvanto
 
@@ -30,10 +31,8 @@ Flickable {
 
             EpisodeButton {
                 required property int index
-                required property var modelData
 
                 objectName: "episode" + index
-                name: modelData.name
                 unitH: grid.unitH
                 maxWidth: flow.width
                 onTapped: grid.detailState.playEpisode(index)

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Solvanto
 
@@ -33,7 +34,7 @@ Flickable {
                 id: tab
 
                 required property int index
-                required property var modelData
+                required property string label
                 readonly property bool selected: index === tabs.detailState.sourceIndex
 
                 objectName: "sourceTab" + index
@@ -43,6 +44,7 @@ Flickable {
                 borderRadius: 20
                 clipContent: false
                 onTapped: tabs.detailState.selectSource(index)
+                Accessible.name: tab.label
 
                 Rectangle {
                     anchors.fill: parent
@@ -53,7 +55,7 @@ Flickable {
                         id: tabLabel
                         objectName: "label"
                         anchors.centerIn: parent
-                        text: tab.modelData.label
+                        text: tab.label
                         textFormat: Text.PlainText
                         color: tab.selected ? "white" : "#BDBDBD"
                         font.pixelSize: tabs.fontSize

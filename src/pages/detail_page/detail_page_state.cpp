@@ -2,10 +2,27 @@
 
 #include "common/api.h"
 #include "common/debug_log.h"
+#include "common/text_limits.h"
 
 DetailPageState::DetailPageState(QObject *parent)
     : QObject(parent)
+    , m_sourceModel(new KeyedListModel({"label", "name"}, this))
+    , m_episodeModel(new KeyedListModel({"name", "url"}, this))
 {
+}
+
+// Episodes by position: another source's list updates the buttons in place.
+void DetailPageState::updateEpisodeModel()
+{
+    QVector<KeyedListModel::Row> rows;
+    if (m_sourceIndex >= 0 && m_sourceIndex < m_sources.size()) {
+        const QVector<PlaySources::Episode> &episodes = m_sources[m_sourceIndex].episodes;
+        rows.reserve(episodes.size());
+        for (int i = 0; i < episodes.size(); ++i)
+            rows.append({QString::number(i),
+                         {TextLimits::cut(episodes[i].name, TextLimits::kName), episodes[i].url}});
+    }
+    m_episodeModel->setRows(rows);
 }
 
 void DetailPageState::setTitleId(const QString &titleId)
@@ -57,12 +74,19 @@ void DetailPageState::fetchDetail()
             debugLog(QStringLiteral("Fetch Detail Error: ") + typeError);
         } else if (!record.isEmpty()) {
             m_videoDetail = record;
+            m_title = Title::fromRecord(record);
             m_hasDetail = true;
             QVector<PlaySources::Source> parsed;
             if (PlaySources::parseDetail(record, &parsed))
                 m_sources = std::move(parsed);
             else
                 debugLog(QStringLiteral("Fetch Detail Error: TypeError: the play sources are not texts"));
+            QVector<KeyedListModel::Row> sourceRows;
+            for (int i = 0; i < m_sources.size(); ++i)
+                sourceRows.append({QString::number(i), {PlaySources::detailLabel(i),
+                                                        TextLimits::cut(m_sources[i].name, TextLimits::kName)}});
+            m_sourceModel->setRows(sourceRows);
+            updateEpisodeModel();
             emit videoDetailChanged();
             emit sourcesChanged();
             emit episodesChanged();
@@ -76,6 +100,7 @@ void DetailPageState::selectSource(int index)
     if (index < 0 || index >= m_sources.size() || index == m_sourceIndex)
         return;
     m_sourceIndex = index;
+    updateEpisodeModel();
     emit sourceIndexChanged();
     emit episodesChanged();
 }

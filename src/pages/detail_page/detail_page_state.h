@@ -7,6 +7,9 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include "common/title.h"
+#include "keyed_list_model.h"
+
 // One title: its record, fetched once when the screen opens, its play sources
 // and the selected source whose episodes the grid shows.
 class DetailPageState : public QObject
@@ -15,25 +18,28 @@ class DetailPageState : public QObject
     QML_ELEMENT
 
     Q_PROPERTY(QString titleId READ titleId WRITE setTitleId NOTIFY titleIdChanged)
-    Q_PROPERTY(QVariantMap videoDetail READ videoDetail NOTIFY videoDetailChanged)
+    Q_PROPERTY(Title videoDetail READ videoDetail NOTIFY videoDetailChanged)
     Q_PROPERTY(bool hasDetail READ hasDetail NOTIFY videoDetailChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
-    // [{label, name}] in order; labels by position.
-    Q_PROPERTY(QVariantList sources READ sources NOTIFY sourcesChanged)
+    // The play sources in order: roles label (by position), name.
+    Q_PROPERTY(KeyedListModel *sources READ sourceModel CONSTANT)
     Q_PROPERTY(int sourceIndex READ sourceIndex NOTIFY sourceIndexChanged)
-    // The selected source's episodes: [{name, url}].
-    Q_PROPERTY(QVariantList episodes READ episodes NOTIFY episodesChanged)
+    // The selected source's episodes: roles name, url.
+    Q_PROPERTY(KeyedListModel *episodes READ episodeModel CONSTANT)
 
 public:
     explicit DetailPageState(QObject *parent = nullptr);
 
     QString titleId() const { return m_titleId; }
     void setTitleId(const QString &titleId);
-    QVariantMap videoDetail() const { return m_videoDetail.toVariantMap(); }
+    Title videoDetail() const { return m_title; }
     bool hasDetail() const { return m_hasDetail; }
     bool isLoading() const { return m_isLoading; }
-    QVariantList sources() const;
+    KeyedListModel *sourceModel() const { return m_sourceModel; }
     int sourceIndex() const { return m_sourceIndex; }
+    KeyedListModel *episodeModel() const { return m_episodeModel; }
+    // The same lists as plain data (tests): [{label, name}], [{name, url}].
+    QVariantList sources() const;
     QVariantList episodes() const;
 
     const QVector<PlaySources::Source> &sourceList() const { return m_sources; }
@@ -59,9 +65,13 @@ signals:
 private:
     void fetchDetail();
     void setLoading(bool loading);
+    void updateEpisodeModel();
 
     QString m_titleId;
     QJsonObject m_videoDetail;
+    Title m_title;
+    KeyedListModel *m_sourceModel;
+    KeyedListModel *m_episodeModel;
     bool m_hasDetail = false;
     bool m_isLoading = true;
     bool m_started = false;

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Solvanto
@@ -154,23 +155,34 @@ Rectangle {
                 clip: true
                 cacheBuffer: cellHeight
                 keyNavigationEnabled: false
+                // No current item: it would take the focus from the tile that has it.
+                currentIndex: -1
                 boundsBehavior: Flickable.StopAtBounds
                 model: pageState.tiles
 
                 delegate: Item {
                     id: cell
 
-                    required property var modelData
+                    required property string name
+                    required property string pic
+                    required property string episodeName
+                    required property string timeText
+                    required property real progress
                     required property int index
 
                     width: grid.cellWidth
                     height: grid.cellHeight
 
-                    HistoryTile {
+                    TitleCard {
                         objectName: "historyTile"
                         width: cell.width - 20
                         height: cell.height - 30
-                        entry: cell.modelData
+                        look: "history"
+                        name: cell.name
+                        pic: cell.pic
+                        caption: cell.episodeName
+                        subtitle: cell.timeText
+                        progress: cell.progress
                         onTapped: pageState.openEntry(cell.index)
                     }
                 }

@@ -1,6 +1,8 @@
 #include "history_page_state.h"
 
 #include "common/json_text.h"
+#include "common/text_limits.h"
+#include "common/title.h"
 #include "common/watch_history.h"
 
 #include <QDateTime>
@@ -23,6 +25,7 @@ QString twoDigits(int number)
 
 HistoryPageState::HistoryPageState(QObject *parent)
     : QObject(parent)
+    , m_tileModel(new KeyedListModel({"titleId", "name", "pic", "episodeName", "timeText", "progress", "title"}, this))
 {
 }
 
@@ -60,18 +63,35 @@ double HistoryPageState::watchedFraction(const QJsonObject &entry)
 QVariantList HistoryPageState::tiles() const
 {
     QVariantList tiles;
-    tiles.reserve(m_historyList.size());
-    for (const QJsonValue &value : m_historyList) {
-        const QJsonObject entry = value.toObject();
-        tiles.append(QVariantMap{
-            {QStringLiteral("name"), JsonText::field(entry, QStringLiteral("vod_name"))},
-            {QStringLiteral("pic"), JsonText::field(entry, QStringLiteral("vod_pic"))},
-            {QStringLiteral("episodeName"), JsonText::field(entry, QStringLiteral("episode_name"))},
-            {QStringLiteral("timeText"), timeText(entry)},
-            {QStringLiteral("progress"), watchedFraction(entry)},
-        });
+    const QList<QByteArray> roles{"name", "pic", "episodeName", "timeText", "progress"};
+    for (int row = 0; row < m_tileModel->count(); ++row) {
+        QVariantMap tile;
+        for (const QByteArray &role : roles)
+            tile.insert(QString::fromLatin1(role), m_tileModel->value(row, QString::fromLatin1(role)));
+        tiles.append(tile);
     }
     return tiles;
+}
+
+// Tiles keyed by title: a reload after a title was watched again moves its
+// tile to the front instead of rebuilding the grid, so the focus stays on it.
+void HistoryPageState::setHistory(const QJsonArray &entries)
+{
+    m_historyList = entries;
+    QVector<KeyedListModel::Row> rows;
+    rows.reserve(entries.size());
+    for (int i = 0; i < entries.size(); ++i) {
+        const QJsonObject entry = entries.at(i).toObject();
+        const Title title = Title::fromRecord(entry);
+        const QString key = title.hasId() ? WatchHistory::idText(entry.value(QStringLiteral("vod_id")))
+                                          : QStringLiteral("#%1").arg(i);
+        rows.append({key,
+                     {title.titleId(), title.textOr(Title::Field::Name), title.textOr(Title::Field::Pic),
+                      TextLimits::cut(JsonText::field(entry, QStringLiteral("episode_name")), TextLimits::kShortText),
+                      timeText(entry), watchedFraction(entry), QVariant::fromValue(title)}});
+    }
+    m_tileModel->setRows(rows);
+    emit historyListChanged();
 }
 
 QString HistoryPageState::countText() const
@@ -82,8 +102,7 @@ QString HistoryPageState::countText() const
 void HistoryPageState::loadHistory()
 {
     // A reload replaces the grid in place; the indicator only covers the first load.
-    m_historyList = WatchHistory::read();
-    emit historyListChanged();
+    setHistory(WatchHistory::read());
     if (m_isLoading) {
         m_isLoading = false;
         emit isLoadingChanged();
@@ -93,8 +112,7 @@ void HistoryPageState::loadHistory()
 void HistoryPageState::clearHistory()
 {
     WatchHistory::clear();
-    m_historyList = QJsonArray();
-    emit historyListChanged();
+    setHistory({});
 }
 
 void HistoryPageState::openEntry(int index)

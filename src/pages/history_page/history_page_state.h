@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include "keyed_list_model.h"
+
 // What the watch-history screen shows: the stored history, newest first, and
 // for each entry the texts and the progress its tile shows. It only reads and
 // clears the store; the player writes it.
@@ -15,10 +17,9 @@ class HistoryPageState : public QObject
     Q_OBJECT
     QML_ELEMENT
 
-    // The stored entries as they are (objects only).
-    Q_PROPERTY(QVariantList historyList READ historyList NOTIFY historyListChanged)
-    // One map per entry for its tile: name, pic, episodeName, timeText, progress (0 to 1).
-    Q_PROPERTY(QVariantList tiles READ tiles NOTIFY historyListChanged)
+    // One row per entry, keyed by title: roles titleId, name, pic, episodeName,
+    // timeText, progress (0 to 1), title.
+    Q_PROPERTY(KeyedListModel *tiles READ tileModel CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY historyListChanged)
     Q_PROPERTY(QString countText READ countText NOTIFY historyListChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
@@ -26,8 +27,9 @@ class HistoryPageState : public QObject
 public:
     explicit HistoryPageState(QObject *parent = nullptr);
 
-    QVariantList historyList() const { return m_historyList.toVariantList(); }
     const QJsonArray &entries() const { return m_historyList; }
+    KeyedListModel *tileModel() const { return m_tileModel; }
+    // The tiles' texts as plain data, one map per entry (tests).
     QVariantList tiles() const;
     int count() const { return int(m_historyList.size()); }
     QString countText() const;
@@ -54,6 +56,9 @@ signals:
     void detailRequested(const QString &titleId);
 
 private:
+    void setHistory(const QJsonArray &entries);
+
     QJsonArray m_historyList;
+    KeyedListModel *m_tileModel;
     bool m_isLoading = true;
 };

@@ -53,24 +53,31 @@ GridView {
     }
 
     // Updated in place: a page change keeps the cards and the scroll position.
-    model: RecordListModel { records: grid.homeState.videoList }
+    model: homeState.videos
 
     delegate: Item {
         id: cell
 
-        required property var record
+        required property string titleId
+        required property string name
+        required property string pic
+        required property string remarks
+        required property string actors
         required property int index
 
         width: grid.cellWidth
         height: grid.cellHeight
 
-        VideoCard {
+        TitleCard {
             objectName: "gridCard_" + cell.index
             width: grid.tileWidth
             height: grid.tileHeight
-            record: cell.record
-            isLarge: true
-            onTapped: grid.homeState.toDetail(cell.record.vod_id)
+            look: "grid"
+            name: cell.name
+            pic: cell.pic
+            remarks: cell.remarks
+            subtitle: cell.actors
+            onTapped: grid.homeState.toDetail(cell.titleId)
         }
     }
 

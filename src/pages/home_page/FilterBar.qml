@@ -1,15 +1,15 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Solvanto
 
-// The category's filter rows in a faint rounded box. The rows and items are
-// counted, not copied: choosing a filter updates them in place, so the
-// focused item stays.
+// The category's filter rows in a faint rounded box. Choosing a filter
+// updates the rows and their items in place, so the focused item stays.
 Item {
     id: bar
     objectName: "filterBar"
 
     required property HomePageState homeState
-    readonly property int rowCount: homeState.filterRows.length
+    readonly property int rowCount: homeState.filterRows.count
 
     implicitHeight: rowCount > 0 ? box.height + 10 : 0
     visible: rowCount > 0
@@ -30,14 +30,11 @@ Item {
             width: box.width - 40
 
             Repeater {
-                model: bar.rowCount
+                model: bar.homeState.filterRows
 
                 FilterRow {
-                    required property int index
-
                     width: rows.width
-                    homeState: bar.homeState
-                    rowIndex: index
+                    onChosen: (kind, value) => bar.homeState.applyFilter(kind, value)
                 }
             }
         }

@@ -6,8 +6,10 @@ import Solvanto
 Item {
     id: item
 
-    property string label
-    property bool selected: false
+    // Roles of a filter row's items.
+    required property string label
+    required property string value
+    required property bool selected
 
     signal activated()
 
@@ -17,7 +19,8 @@ Item {
     TVFocusable {
         id: tile
         x: 3
-        focusScale: 1.05
+        focusScale: Theme.chipFocusScale
+        Accessible.name: item.label
         // The rounded box holds all the content: no clipping layer needed.
         clipContent: false
         onTapped: item.activated()

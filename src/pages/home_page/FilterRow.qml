@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Solvanto
 
@@ -6,48 +7,46 @@ import Solvanto
 Item {
     id: filterRow
 
-    required property HomePageState homeState
-    property int rowIndex: 0
-    readonly property var row: homeState.filterRows[rowIndex] || ({ title: "", kind: "", items: [] })
+    // Roles of the filter rows' model.
+    required property string title
+    required property string kind
+    required property KeyedListModel items
 
-    objectName: "filterRow_" + row.kind
+    signal chosen(string kind, string value)
+
+    objectName: "filterRow_" + kind
     height: line.height + 6
 
     Text {
-        id: title
+        id: titleText
         anchors.verticalCenter: line.verticalCenter
-        text: filterRow.row.title + "："
+        text: filterRow.title + "："
         textFormat: Text.PlainText
         color: Theme.grey
-        font.pixelSize: 14
+        font.pixelSize: Theme.bodySize
     }
 
     Flickable {
         id: line
-        x: title.width
+        x: titleText.width
         y: 3
         width: filterRow.width - x
-        height: items.height
-        contentWidth: items.width
-        contentHeight: items.height
+        height: options.height
+        contentWidth: options.width
+        contentHeight: options.height
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
         Row {
-            id: items
+            id: options
 
             Repeater {
-                model: filterRow.row.items.length
+                model: filterRow.items
 
                 FilterItem {
-                    required property int index
-                    readonly property var item: filterRow.row.items[index] || ({ label: "", value: "", selected: false })
-
-                    objectName: "filterItem_" + filterRow.row.kind + "_" + item.label
-                    label: item.label
-                    selected: item.selected
-                    onActivated: filterRow.homeState.applyFilter(filterRow.row.kind, item.value)
+                    objectName: "filterItem_" + filterRow.kind + "_" + label
+                    onActivated: filterRow.chosen(filterRow.kind, value)
                 }
             }
         }

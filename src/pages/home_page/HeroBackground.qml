@@ -7,13 +7,13 @@ Rectangle {
     id: background
     objectName: "heroBackground"
 
-    property var record: ({})
+    property string pic
 
     color: "black"
 
     Image {
         anchors.fill: parent
-        source: RecordText.field(background.record, "vod_pic")
+        source: background.pic
         asynchronous: true
         fillMode: Image.PreserveAspectCrop
         verticalAlignment: Image.AlignTop

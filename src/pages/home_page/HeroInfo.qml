@@ -8,7 +8,7 @@ Item {
     objectName: "heroInfo"
 
     required property HomePageState homeState
-    readonly property var record: homeState.heroVideo
+    readonly property var title: homeState.heroVideo
 
     height: homeState.hasHero ? Math.round(Window.height * 0.7) : 300
 
@@ -22,7 +22,7 @@ Item {
         Text {
             objectName: "heroTitle"
             width: parent.width
-            text: RecordText.field(hero.record, "vod_name", "加载中...")
+            text: hero.title.name ?? "加载中..."
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: "white"
@@ -46,7 +46,7 @@ Item {
                     id: score
                     objectName: "heroScore"
                     anchors.centerIn: parent
-                    text: RecordText.field(hero.record, "vod_score", "8.0")
+                    text: hero.title.score ?? "8.0"
                     textFormat: Text.PlainText
                     color: "black"
                     font.pixelSize: 16
@@ -56,7 +56,7 @@ Item {
             Text {
                 objectName: "heroFacts"
                 anchors.verticalCenter: parent.verticalCenter
-                text: RecordText.facts(hero.record)
+                text: hero.title.facts
                 textFormat: Text.PlainText
                 color: Theme.bodyText
                 font.pixelSize: 18
@@ -68,7 +68,7 @@ Item {
         Text {
             objectName: "heroSynopsis"
             width: Math.min(600, parent.width)
-            text: RecordText.synopsis(hero.record, "正在获取内容详情...")
+            text: hero.title.synopsis ?? "正在获取内容详情..."
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 3
@@ -87,7 +87,7 @@ Item {
             TVFocusable {
                 objectName: "heroPlayButton"
                 focusScale: 1.1
-                onTapped: hero.homeState.toDetail(hero.record.vod_id)
+                onTapped: hero.homeState.toDetail(hero.title.hasId ? hero.title.titleId : undefined)
 
                 Rectangle {
                     width: playRow.width + 80
@@ -121,7 +121,7 @@ Item {
             TVFocusable {
                 objectName: "heroDetailButton"
                 focusScale: 1.1
-                onTapped: hero.homeState.toDetail(hero.record.vod_id)
+                onTapped: hero.homeState.toDetail(hero.title.hasId ? hero.title.titleId : undefined)
 
                 Rectangle {
                     width: infoRow.width + 60

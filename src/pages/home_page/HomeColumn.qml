@@ -27,14 +27,11 @@ ListView {
     model: homeState.homeRows
 
     delegate: HomeRow {
-        required property var modelData
         required property int index
 
         width: column.width
         objectName: "homeRow_" + index
-        title: modelData.title
-        videos: modelData.videos
-        onVideoActivated: vodId => column.homeState.toDetail(vodId)
+        onVideoActivated: titleId => column.homeState.toDetail(titleId)
     }
 
     footer: Item {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Solvanto
 
@@ -5,10 +6,11 @@ import Solvanto
 Column {
     id: row
 
-    property string title
-    property var videos: []
+    // Roles of the home rows' model.
+    required property string title
+    required property TitleListModel titles
 
-    signal videoActivated(var vodId)
+    signal videoActivated(string titleId)
 
     Text {
         leftPadding: 30
@@ -17,7 +19,7 @@ Column {
         text: row.title
         textFormat: Text.PlainText
         color: Theme.bodyText
-        font.pixelSize: 24
+        font.pixelSize: Theme.headingSize
         font.bold: true
     }
 
@@ -35,23 +37,32 @@ Column {
         currentIndex: -1
         // One card beyond each end exists, so the focus can move on to it.
         cacheBuffer: 600
-        model: row.videos
+        model: row.titles
 
         delegate: Item {
-            required property var modelData
+            id: cell
+
+            required property string titleId
+            required property string name
+            required property string pic
+            required property string remarks
+            required property string actors
             required property int index
 
             width: 300
             height: list.height
 
-            VideoCard {
-                objectName: row.objectName + "_card_" + index
+            TitleCard {
+                objectName: row.objectName + "_card_" + cell.index
                 x: 10
                 width: 280
-                height: parent.height
-                record: modelData
-                isLarge: false
-                onTapped: row.videoActivated(modelData.vod_id)
+                height: cell.height
+                look: "row"
+                name: cell.name
+                pic: cell.pic
+                remarks: cell.remarks
+                subtitle: cell.actors
+                onTapped: row.videoActivated(cell.titleId)
             }
         }
     }

@@ -8,13 +8,15 @@ Item {
     objectName: "mainArea"
 
     required property HomePageState homeState
+    // The arrows stay inside while there is a tile in their direction.
+    readonly property bool tvFocusGroup: true
 
-    readonly property bool rowsEmpty: homeState.homeRows.length === 0
-    readonly property bool listEmpty: homeState.videoList.length === 0
+    readonly property bool rowsEmpty: homeState.homeRows.count === 0
+    readonly property bool listEmpty: homeState.videos.count === 0
     readonly property bool homeSelected: homeState.selectedIndex === 0
     // "about", "error", "connecting" or "content", in that order of precedence.
     readonly property string view: homeState.selectedSectionId === -1 ? "about"
-            : homeState.hasError ? "error"
+            : homeState.hasError || homeState.contentFailed ? "error"
             : homeState.isLoading && rowsEmpty && listEmpty && homeSelected ? "connecting"
             : "content"
 
@@ -27,7 +29,7 @@ Item {
         HeroBackground {
             anchors.fill: parent
             visible: area.homeState.hasHero
-            record: area.homeState.heroVideo
+            pic: area.homeState.heroVideo.pic ?? ""
         }
 
         // Black on the left where the text is, the backdrop showing on the right.
@@ -77,7 +79,10 @@ Item {
     Loader {
         anchors.fill: parent
         active: area.view === "error"
-        sourceComponent: ErrorView { onRetry: area.homeState.initData() }
+        // A failed start loads everything again; a failed section only itself.
+        sourceComponent: ErrorView {
+            onRetry: area.homeState.hasError ? area.homeState.initData() : area.homeState.retryContent()
+        }
     }
 
     Loader {

@@ -6,7 +6,9 @@ import Solvanto
 Item {
     id: entry
 
-    property var section: ({})
+    // Roles of the sections' model.
+    required property string name
+    required property string icon
     property bool selected: false
     // The tile itself, for whoever needs to focus or inspect it.
     readonly property alias tile: tile
@@ -25,6 +27,7 @@ Item {
         // The rounded box holds all the content: no clipping layer needed.
         clipContent: false
         onTapped: entry.activated()
+        Accessible.name: entry.name
 
         Rectangle {
             id: content
@@ -41,14 +44,14 @@ Item {
 
                 IconText {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    name: RecordText.field(entry.section, "icon") || "movie"
+                    name: entry.icon || "movie"
                     size: 24
                     color: entry.selected ? Theme.primary : Theme.grey
                 }
                 Text {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: RecordText.field(entry.section, "type_name")
+                    text: entry.name
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.pixelSize: 13

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Solvanto
 
@@ -7,6 +8,8 @@ Rectangle {
     objectName: "sidebar"
 
     required property HomePageState homeState
+    // The arrows stay inside while there is a tile in their direction.
+    readonly property bool tvFocusGroup: true
 
     signal sectionActivated(int index, int typeId)
 
@@ -63,14 +66,13 @@ Rectangle {
         model: sidebar.homeState.sections
 
         delegate: SectionEntry {
-            required property var modelData
             required property int index
+            required property int sectionId
 
             width: list.width
-            objectName: "section_" + RecordText.field(modelData, "type_name")
-            section: modelData
+            objectName: "section_" + name
             selected: index === sidebar.homeState.selectedIndex
-            onActivated: sidebar.sectionActivated(index, Number(RecordText.field(modelData, "type_id", "0")))
+            onActivated: sidebar.sectionActivated(index, sectionId)
         }
     }
 }

@@ -1,7 +1,6 @@
 list(APPEND UI_SOURCES
   pages/home_page/home_page_state.cpp pages/home_page/home_page_state.h
-  pages/home_page/home_layout.cpp pages/home_page/home_layout.h
-  pages/home_page/record_list_model.cpp pages/home_page/record_list_model.h)
+  pages/home_page/home_layout.cpp pages/home_page/home_layout.h)
 list(APPEND UI_QML_FILES
   pages/home_page/HomePage.qml
   pages/home_page/Sidebar.qml
@@ -12,8 +11,6 @@ list(APPEND UI_QML_FILES
   pages/home_page/HeroInfo.qml
   pages/home_page/HomeColumn.qml
   pages/home_page/HomeRow.qml
-  pages/home_page/VideoCard.qml
-  pages/home_page/Poster.qml
   pages/home_page/CategoryColumn.qml
   pages/home_page/Pagination.qml
   pages/home_page/PageButton.qml

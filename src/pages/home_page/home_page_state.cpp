@@ -3,6 +3,7 @@
 #include "common/api.h"
 #include "common/debug_log.h"
 #include "common/json_text.h"
+#include "common/text_limits.h"
 
 namespace {
 
@@ -77,8 +78,13 @@ QVariantMap filterItem(const QString &label, const QString &value, const QString
 
 HomePageState::HomePageState(QObject *parent)
     : QObject(parent)
+    , m_sectionModel(new KeyedListModel({"sectionId", "name", "icon"}, this))
+    , m_videoModel(new TitleListModel(this))
+    , m_homeRowModel(new KeyedListModel({"title", "titles"}, this))
+    , m_filterRowModel(new KeyedListModel({"title", "kind", "items"}, this))
 {
     m_sections = QJsonArray{homeEntry()};
+    updateSectionModel();
     m_siteConfig = {{QStringLiteral("name"), QStringLiteral("Solvanto")},
                     {QStringLiteral("version"), QStringLiteral("1.0.0")},
                     {QStringLiteral("site"), QString()}};
@@ -99,7 +105,8 @@ HomePageState::HomePageState(QObject *parent)
     for (auto changed : {&HomePageState::sectionsChanged, &HomePageState::categoriesChanged,
                          &HomePageState::filterOptionsChanged, &HomePageState::filtersChanged,
                          &HomePageState::selectedIndexChanged})
-        connect(this, changed, this, &HomePageState::filterRowsChanged);
+        connect(this, changed, this, &HomePageState::updateFilterRowModel);
+    updateFilterRowModel();
 }
 
 HomePageState::~HomePageState() = default;
@@ -118,20 +125,6 @@ QString HomePageState::iconFor(const QString &typeName)
     if (typeName.contains(QStringLiteral("剧")))
         return QStringLiteral("tv");
     return QStringLiteral("movie");
-}
-
-QVariantList HomePageState::sections() const
-{
-    return m_sections.toVariantList();
-}
-
-QVariantList HomePageState::homeRows() const
-{
-    QVariantList rows;
-    rows.reserve(m_homeRows.size());
-    for (const auto &[title, videos] : m_homeRows)
-        rows.append(QVariantMap{{QStringLiteral("title"), title}, {QStringLiteral("videos"), videos.toVariantList()}});
-    return rows;
 }
 
 QVariant HomePageState::selectedSubType() const
@@ -169,12 +162,34 @@ void HomePageState::setError(bool error)
     emit hasErrorChanged();
 }
 
+void HomePageState::setContentFailed(bool failed)
+{
+    if (m_contentFailed == failed)
+        return;
+    m_contentFailed = failed;
+    emit contentFailedChanged();
+}
+
 void HomePageState::setSections(const QJsonArray &sections)
 {
     if (m_sections == sections)
         return;
     m_sections = sections;
+    updateSectionModel();
     emit sectionsChanged();
+}
+
+void HomePageState::updateSectionModel()
+{
+    QVector<KeyedListModel::Row> rows;
+    for (const QJsonValue &value : std::as_const(m_sections)) {
+        const QJsonObject section = value.toObject();
+        const QString id = QString::number(sectionId(section));
+        rows.append({id, {int(sectionId(section)),
+                          TextLimits::cut(JsonText::textForm(section.value(kTypeName)), TextLimits::kName),
+                          JsonText::textForm(section.value(kIcon))}});
+    }
+    m_sectionModel->setRows(rows);
 }
 
 void HomePageState::setHero(const QJsonObject &hero)
@@ -182,7 +197,29 @@ void HomePageState::setHero(const QJsonObject &hero)
     if (m_heroVideo == hero)
         return;
     m_heroVideo = hero;
+    m_hero = Title::fromRecord(hero);
     emit heroVideoChanged();
+}
+
+void HomePageState::setVideoList(const QJsonArray &list)
+{
+    m_videoList = list;
+    m_videoModel->setTitles(TitleListModel::fromRecords(list, TextLimits::kRecordsPerPage));
+    emit videoListChanged();
+}
+
+void HomePageState::setHomeRows(const QVector<QPair<QString, QJsonArray>> &rows)
+{
+    m_homeRows = rows;
+    QVector<KeyedListModel::Row> modelRows;
+    for (const auto &[title, videos] : rows) {
+        auto *titles = static_cast<TitleListModel *>(
+            m_homeRowModel->childFor(title, [] { return new TitleListModel; }));
+        titles->setTitles(TitleListModel::fromRecords(videos, TextLimits::kRecordsPerPage));
+        modelRows.append({title, {TextLimits::cut(title, TextLimits::kName), QVariant::fromValue<QObject *>(titles)}});
+    }
+    m_homeRowModel->setRows(modelRows);
+    emit homeRowsChanged();
 }
 
 void HomePageState::setCurrentPage(int page)
@@ -201,6 +238,7 @@ void HomePageState::initData()
     m_connectTimer.stop();
     setLoading(true);
     setError(false);
+    setContentFailed(false);
     setSections(QJsonArray{homeEntry()});
     m_connectTimer.start(m_connectTimeoutMs);
     debugLog(QStringLiteral("Home Page: Initializing data..."));
@@ -217,8 +255,6 @@ void HomePageState::initData()
             if (generation != m_initGeneration)
                 return;
             emit initSucceeded();
-            if (!m_hasError)
-                setLoading(false);
         });
     };
     loadConfig(bothLoaded);
@@ -321,32 +357,43 @@ void HomePageState::loadCategories(std::function<void()> done)
 
 // ---- section content -----------------------------------------------------
 
-void HomePageState::fetchContent(std::function<void()> done)
+void HomePageState::fetchContent(std::function<void()> done, bool keepShown)
 {
+    // A load that is still running is superseded: its requests are dropped
+    // (and aborted), and whoever waited for it is told it ended.
+    delete m_contentScope;
+    m_contentScope = nullptr;
+    if (auto superseded = std::exchange(m_contentDone, {}))
+        superseded();
+
     const qint64 id = sectionId(selectedSection());
     if (id == -1 || id == -2) {
+        setContentFailed(false);
+        setLoading(false);
         if (done)
             done();
         return;
     }
     const int generation = ++m_contentGeneration;
+    m_contentScope = new QObject(this);
+    m_contentDone = std::move(done);
     setLoading(true);
-    if (m_currentPage == 1) {
-        if (!m_videoList.isEmpty()) {
-            m_videoList = {};
-            emit videoListChanged();
-        }
-        if (!m_homeRows.isEmpty()) {
-            m_homeRows.clear();
-            emit homeRowsChanged();
-        }
+    setContentFailed(false);
+    // A first page of new content starts empty; paging back keeps the cards
+    // (and the focus on them) until the new page replaces them in place.
+    if (m_currentPage == 1 && !keepShown) {
+        if (!m_videoList.isEmpty())
+            setVideoList({});
+        if (!m_homeRows.isEmpty())
+            setHomeRows({});
     }
-    auto finish = [this, generation, done = std::move(done)] {
-        if (generation == m_contentGeneration) {
-            setLoading(false);
-            emit contentLoaded();
-        }
-        if (done)
+    auto finish = [this, generation](bool failed) {
+        if (generation != m_contentGeneration)
+            return;
+        setContentFailed(failed);
+        setLoading(false);
+        emit contentLoaded();
+        if (auto done = std::exchange(m_contentDone, {}))
             done();
     };
     if (m_selectedIndex != 0)
@@ -355,7 +402,12 @@ void HomePageState::fetchContent(std::function<void()> done)
         fetchHomeSection(generation, std::move(finish));
 }
 
-void HomePageState::fetchCategoryPage(int generation, std::function<void()> done)
+void HomePageState::retryContent()
+{
+    fetchContent();
+}
+
+void HomePageState::fetchCategoryPage(int generation, std::function<void(bool)> done)
 {
     VideoListQuery query;
     const QJsonValue category = m_selectedSubType ? QJsonValue(*m_selectedSubType)
@@ -373,13 +425,16 @@ void HomePageState::fetchCategoryPage(int generation, std::function<void()> done
     query.area = m_selectedArea;
     query.order = m_selectedOrder;
 
-    Api::getVideoList(query, this, [this, generation, done = std::move(done)](const QJsonObject &envelope) {
+    Api::getVideoList(query, m_contentScope, [this, generation, done = std::move(done)](const QJsonObject &envelope) {
         if (generation != m_contentGeneration)
-            return done();
+            return done(false);
+        // No answer at all (unreachable, refused, not JSON) is a failure; an
+        // answer without titles is an empty page.
+        if (envelope.isEmpty())
+            return done(true);
         const QJsonValue list = envelope.value(kList);
         if (list.isArray()) {
-            m_videoList = list.toArray();
-            emit videoListChanged();
+            setVideoList(list.toArray());
             const QJsonValue pages = envelope.value(QStringLiteral("pagecount"));
             bool ok = false;
             const qint64 count = (pages.isUndefined() || pages.isNull())
@@ -396,24 +451,26 @@ void HomePageState::fetchCategoryPage(int generation, std::function<void()> done
                     debugLog(QStringLiteral("Home Page Fetch Content Error: TypeError: a title is not an object"));
             }
         }
-        done();
+        done(false);
     });
 }
 
-void HomePageState::fetchHomeSection(int generation, std::function<void()> done)
+void HomePageState::fetchHomeSection(int generation, std::function<void(bool)> done)
 {
     auto rows = std::make_shared<QVector<QPair<QString, QJsonArray>>>();
     auto fail = [done](const QString &error) {
         debugLog(QStringLiteral("Home Page Fetch Content Error: ") + error);
-        done();
+        done(true);
     };
 
     VideoListQuery heroQuery;
     heroQuery.level = 9;
     heroQuery.num = 1;
-    Api::getVideoList(heroQuery, this, [=, this](const QJsonObject &heroEnvelope) {
+    Api::getVideoList(heroQuery, m_contentScope, [=, this](const QJsonObject &heroEnvelope) {
         if (generation != m_contentGeneration)
-            return done();
+            return done(false);
+        if (heroEnvelope.isEmpty())
+            return done(true);
         QString error;
         const std::optional<QJsonArray> heroList = listOf(heroEnvelope, &error);
         if (!heroList)
@@ -426,9 +483,11 @@ void HomePageState::fetchHomeSection(int generation, std::function<void()> done)
 
         VideoListQuery hotQuery;
         hotQuery.num = 12;
-        Api::getVideoList(hotQuery, this, [=, this](const QJsonObject &hotEnvelope) {
+        Api::getVideoList(hotQuery, m_contentScope, [=, this](const QJsonObject &hotEnvelope) {
             if (generation != m_contentGeneration)
-                return done();
+                return done(false);
+            if (hotEnvelope.isEmpty())
+                return done(true);
             QString hotError;
             const std::optional<QJsonArray> hotList = listOf(hotEnvelope, &hotError);
             if (!hotList)
@@ -450,27 +509,28 @@ void HomePageState::fetchHomeSection(int generation, std::function<void()> done)
 // they were when the walk began.
 void HomePageState::fetchHomeRow(int generation, QJsonArray walk, int position,
                                  std::shared_ptr<QVector<QPair<QString, QJsonArray>>> rows,
-                                 std::function<void()> done)
+                                 std::function<void(bool)> done)
 {
     while (position < walk.size() && sectionId(walk.at(position).toObject()) < 1)
         ++position;
     if (position >= walk.size()) {
-        m_homeRows = *rows;
-        emit homeRowsChanged();
-        return done();
+        setHomeRows(*rows);
+        return done(false);
     }
     const QJsonObject section = walk.at(position).toObject();
     VideoListQuery query;
     query.typeId = sectionId(section);
     query.num = 12;
-    Api::getVideoList(query, this, [=, this](const QJsonObject &envelope) {
+    Api::getVideoList(query, m_contentScope, [=, this](const QJsonObject &envelope) {
         if (generation != m_contentGeneration)
-            return done();
+            return done(false);
         QString error;
         const std::optional<QJsonArray> list = listOf(envelope, &error);
         if (!list) {
+            // The rows read so far still show.
             debugLog(QStringLiteral("Home Page Fetch Content Error: ") + error);
-            return done();
+            setHomeRows(*rows);
+            return done(false);
         }
         if (!list->isEmpty())
             putRow(*rows, QStringLiteral("最新") + JsonText::textForm(section.value(kTypeName)), *list);
@@ -524,7 +584,7 @@ void HomePageState::previousPage()
     if (m_currentPage <= 1)
         return;
     setCurrentPage(m_currentPage - 1);
-    fetchContent();
+    fetchContent({}, true);
 }
 
 void HomePageState::toDetail(const QVariant &vodId)
@@ -536,7 +596,7 @@ void HomePageState::toDetail(const QVariant &vodId)
 
 // ---- filter bar ----------------------------------------------------------
 
-QVariantList HomePageState::filterRows() const
+QVariantList HomePageState::filterRowData() const
 {
     QVariantList rows;
     if (m_selectedIndex < 0 || m_selectedIndex >= m_sections.size())
@@ -592,4 +652,25 @@ QVariantList HomePageState::filterRows() const
     rows.append(row(QStringLiteral("排序"), QStringLiteral("order"), m_selectedOrder,
                     items(m_filterOptions.value(QStringLiteral("order")).toArray(), m_selectedOrder, true, false)));
     return rows;
+}
+
+void HomePageState::updateFilterRowModel()
+{
+    QVector<KeyedListModel::Row> rows;
+    for (const QVariant &value : filterRowData()) {
+        const QVariantMap row = value.toMap();
+        const QString kind = row.value(QStringLiteral("kind")).toString();
+        auto *items = static_cast<KeyedListModel *>(m_filterRowModel->childFor(
+            kind, [] { return new KeyedListModel({"label", "value", "selected"}); }));
+        QVector<KeyedListModel::Row> itemRows;
+        for (const QVariant &itemValue : row.value(QStringLiteral("items")).toList()) {
+            const QVariantMap item = itemValue.toMap();
+            const QString label = TextLimits::cut(item.value(QStringLiteral("label")).toString(), TextLimits::kName);
+            itemRows.append({item.value(QStringLiteral("value")).toString() + QLatin1Char('\n') + label,
+                             {label, item.value(QStringLiteral("value")), item.value(QStringLiteral("selected"))}});
+        }
+        items->setRows(itemRows);
+        rows.append({kind, {row.value(QStringLiteral("title")), kind, QVariant::fromValue<QObject *>(items)}});
+    }
+    m_filterRowModel->setRows(rows);
 }

@@ -11,6 +11,10 @@
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 
+#include "common/title.h"
+#include "keyed_list_model.h"
+#include "title_list_model.h"
+
 // Everything the home screen shows: the sidebar sections, the selected section's
 // content (hero and rows, or one filtered page of a category), the site config and
 // the filter options, and the connecting/error flags. Overlapping loads: the last
@@ -21,15 +25,18 @@ class HomePageState : public QObject
     QML_ELEMENT
 
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
-    Q_PROPERTY(QVariantList sections READ sections NOTIFY sectionsChanged)
-    Q_PROPERTY(QVariantList categories READ categories NOTIFY categoriesChanged)
-    Q_PROPERTY(QVariantList videoList READ videoList NOTIFY videoListChanged)
-    // The rows in order, each {title, videos}.
-    Q_PROPERTY(QVariantList homeRows READ homeRows NOTIFY homeRowsChanged)
-    Q_PROPERTY(QVariantMap heroVideo READ heroVideo NOTIFY heroVideoChanged)
+    // The sidebar: roles sectionId, name, icon.
+    Q_PROPERTY(KeyedListModel *sections READ sectionModel CONSTANT)
+    // The category page's titles.
+    Q_PROPERTY(TitleListModel *videos READ videoModel CONSTANT)
+    // The home section's rows in order: roles title, titles (a TitleListModel).
+    Q_PROPERTY(KeyedListModel *homeRows READ homeRowModel CONSTANT)
+    Q_PROPERTY(Title heroVideo READ heroVideo NOTIFY heroVideoChanged)
     Q_PROPERTY(bool hasHero READ hasHero NOTIFY heroVideoChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY hasErrorChanged)
+    // The selected section's content could not be loaded (not: it loaded and is empty).
+    Q_PROPERTY(bool contentFailed READ contentFailed NOTIFY contentFailedChanged)
     Q_PROPERTY(QVariantMap siteConfig READ siteConfig NOTIFY siteConfigChanged)
     Q_PROPERTY(int currentPage READ currentPage NOTIFY currentPageChanged)
     Q_PROPERTY(int pageCount READ pageCount NOTIFY pageCountChanged)
@@ -38,25 +45,25 @@ class HomePageState : public QObject
     Q_PROPERTY(QString selectedOrder READ selectedOrder NOTIFY filtersChanged)
     // The chosen sub-category id as text, or null for the whole section.
     Q_PROPERTY(QVariant selectedSubType READ selectedSubType NOTIFY filtersChanged)
-    Q_PROPERTY(QVariantMap filterOptions READ filterOptions NOTIFY filterOptionsChanged)
     // The selected section's id: 0 home, > 0 a category, -1 about.
     Q_PROPERTY(int selectedSectionId READ selectedSectionId NOTIFY selectedIndexChanged)
-    // The filter bar's rows for the present state: [{title, kind, items: [{label, value, selected}]}].
-    Q_PROPERTY(QVariantList filterRows READ filterRows NOTIFY filterRowsChanged)
+    // The filter bar's rows: roles title, kind, items (roles label, value, selected).
+    Q_PROPERTY(KeyedListModel *filterRows READ filterRowModel CONSTANT)
 
 public:
     explicit HomePageState(QObject *parent = nullptr);
     ~HomePageState() override;
 
     int selectedIndex() const { return m_selectedIndex; }
-    QVariantList sections() const;
-    QVariantList categories() const { return m_categories.toVariantList(); }
-    QVariantList videoList() const { return m_videoList.toVariantList(); }
-    QVariantList homeRows() const;
-    QVariantMap heroVideo() const { return m_heroVideo.toVariantMap(); }
+    KeyedListModel *sectionModel() const { return m_sectionModel; }
+    TitleListModel *videoModel() const { return m_videoModel; }
+    KeyedListModel *homeRowModel() const { return m_homeRowModel; }
+    KeyedListModel *filterRowModel() const { return m_filterRowModel; }
+    Title heroVideo() const { return m_hero; }
     bool hasHero() const { return !m_heroVideo.isEmpty(); }
     bool isLoading() const { return m_isLoading; }
     bool hasError() const { return m_hasError; }
+    bool contentFailed() const { return m_contentFailed; }
     QVariantMap siteConfig() const { return m_siteConfig.toVariantMap(); }
     int currentPage() const { return m_currentPage; }
     int pageCount() const { return m_pageCount; }
@@ -64,17 +71,18 @@ public:
     QString selectedArea() const { return m_selectedArea; }
     QString selectedOrder() const { return m_selectedOrder; }
     QVariant selectedSubType() const;
-    QVariantMap filterOptions() const { return m_filterOptions.toVariantMap(); }
     int selectedSectionId() const;
-    QVariantList filterRows() const;
 
     // C++ views of the same data (tests, benchmarks).
     const QJsonArray &sectionRecords() const { return m_sections; }
+    const QJsonArray &categoryRecords() const { return m_categories; }
     const QVector<QPair<QString, QJsonArray>> &rows() const { return m_homeRows; }
     const QJsonObject &heroRecord() const { return m_heroVideo; }
     const QJsonArray &videoRecords() const { return m_videoList; }
     const QJsonObject &siteConfigData() const { return m_siteConfig; }
     const QJsonObject &filterOptionData() const { return m_filterOptions; }
+    // The filter bar's rows as plain data: [{title, kind, items: [{label, value, selected}]}].
+    QVariantList filterRowData() const;
 
     Q_INVOKABLE void initData();
     Q_INVOKABLE void selectSection(int index);
@@ -82,6 +90,8 @@ public:
     Q_INVOKABLE void applyFilter(const QString &kind, const QString &value);
     Q_INVOKABLE void nextPage();
     Q_INVOKABLE void previousPage();
+    // Loads the selected section's content again (the retry of a failed load).
+    Q_INVOKABLE void retryContent();
     // Opens the detail screen of a title (nothing for a null or missing id).
     Q_INVOKABLE void toDetail(const QVariant &vodId);
 
@@ -101,12 +111,12 @@ signals:
     void heroVideoChanged();
     void isLoadingChanged();
     void hasErrorChanged();
+    void contentFailedChanged();
     void siteConfigChanged();
     void currentPageChanged();
     void pageCountChanged();
     void filtersChanged();
     void filterOptionsChanged();
-    void filterRowsChanged();
 
     void detailRequested(const QString &titleId);
     // A full load succeeded: the place where the update check starts.
@@ -117,15 +127,21 @@ signals:
 private:
     void loadConfig(std::function<void()> done);
     void loadCategories(std::function<void()> done);
-    void fetchContent(std::function<void()> done = {});
-    void fetchCategoryPage(int generation, std::function<void()> done);
-    void fetchHomeSection(int generation, std::function<void()> done);
+    void fetchContent(std::function<void()> done = {}, bool keepShown = false);
+    // done(failed) runs once the load ends; failed when nothing could be read.
+    void fetchCategoryPage(int generation, std::function<void(bool)> done);
+    void fetchHomeSection(int generation, std::function<void(bool)> done);
     void fetchHomeRow(int generation, QJsonArray walk, int position,
                       std::shared_ptr<QVector<QPair<QString, QJsonArray>>> rows,
-                      std::function<void()> done);
+                      std::function<void(bool)> done);
     void failInit(const QString &error);
 
     void setLoading(bool loading);
+    void setContentFailed(bool failed);
+    void setVideoList(const QJsonArray &list);
+    void setHomeRows(const QVector<QPair<QString, QJsonArray>> &rows);
+    void updateSectionModel();
+    void updateFilterRowModel();
     void setError(bool error);
     void setSections(const QJsonArray &sections);
     void setHero(const QJsonObject &hero);
@@ -139,6 +155,16 @@ private:
     QJsonArray m_videoList;
     QVector<QPair<QString, QJsonArray>> m_homeRows;
     QJsonObject m_heroVideo;
+    Title m_hero;
+    KeyedListModel *m_sectionModel;
+    TitleListModel *m_videoModel;
+    KeyedListModel *m_homeRowModel;
+    KeyedListModel *m_filterRowModel;
+    bool m_contentFailed = false;
+    // Parent of the requests of the present content load: deleting it drops them.
+    QObject *m_contentScope = nullptr;
+    // What the present content load runs when it ends or is superseded.
+    std::function<void()> m_contentDone;
     bool m_isLoading = true;
     bool m_hasError = false;
     QTimer m_connectTimer;

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Solvanto
 
@@ -8,7 +9,7 @@ Item {
 
     required property SearchPageState searchState
 
-    readonly property bool hasResults: searchState.results.length > 0
+    readonly property bool hasResults: searchState.results.count > 0
 
     FadingCubeIndicator {
         objectName: "searchIndicator"
@@ -55,23 +56,30 @@ Item {
         clip: true
         cacheBuffer: cellHeight
         keyNavigationEnabled: false
+        // No current item: it would take the focus from the tile that has it.
+        currentIndex: -1
         boundsBehavior: Flickable.StopAtBounds
         model: area.searchState.results
 
         delegate: Item {
             id: cell
 
-            required property var modelData
+            required property string name
+            required property string pic
+            required property string remarks
             required property int index
 
             width: grid.cellWidth
             height: grid.cellHeight
 
-            SearchResultTile {
+            TitleCard {
                 objectName: "resultTile"
                 width: cell.width - 25
                 height: cell.height - 25
-                record: cell.modelData
+                look: "result"
+                name: cell.name
+                pic: cell.pic
+                remarks: cell.remarks
                 onTapped: area.searchState.openResult(cell.index)
             }
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Solvanto
 
@@ -32,6 +33,7 @@ Rectangle {
                 objectName: "backButton"
                 focusScale: 1.1
                 onTapped: panel.backRequested()
+                Accessible.name: "返回"
 
                 Item {
                     width: backIcon.width + 16
@@ -77,10 +79,15 @@ Rectangle {
                 font: keywordField.font
             }
             // Up and Down, and Left/Right at either end of the text, are left
-            // to the arrow-key navigation (TextInput does not take them).
+            // to the arrow-key navigation (TextInput does not take them). The
+            // field is a navigation target like a tile, so a remote can come
+            // back to it for a second keyword.
             TextInput {
                 id: keywordField
                 objectName: "keywordField"
+
+                readonly property bool tvFocusable: true
+
                 anchors.fill: parent
                 anchors.leftMargin: 50
                 anchors.rightMargin: 15
@@ -92,6 +99,8 @@ Rectangle {
                 font.family: Theme.fontFamily
                 clip: true
                 selectByMouse: true
+                Accessible.role: Accessible.EditableText
+                Accessible.name: "输入片名、导演、主演..."
                 onTextChanged: panel.searchState.keyword = text
                 onAccepted: panel.searchState.saveHistory(text)
                 // A remote's OK submits like Enter does.
@@ -110,7 +119,7 @@ Rectangle {
             y: fieldBox.y + fieldBox.height + 40
             width: parent.width
             height: clearButton.height
-            visible: panel.searchState.history.length > 0
+            visible: panel.searchState.history.count > 0
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter
@@ -124,6 +133,7 @@ Rectangle {
                 anchors.right: parent.right
                 focusScale: 1.1
                 onTapped: panel.searchState.clearHistory()
+                Accessible.name: "清除"
 
                 Item {
                     width: clearText.width + 12
@@ -158,13 +168,15 @@ Rectangle {
             clip: true
             cacheBuffer: 200
             keyNavigationEnabled: false
+            // No current item: it would take the focus from the tile that has it.
+            currentIndex: -1
             boundsBehavior: Flickable.StopAtBounds
             model: panel.searchState.history
 
             delegate: Item {
                 id: entry
 
-                required property string modelData
+                required property string keyword
 
                 width: historyList.width - historyList.leftMargin - historyList.rightMargin
                 height: entryTile.height + 10
@@ -175,7 +187,8 @@ Rectangle {
                     y: 5
                     width: parent.width
                     focusScale: 1.1
-                    onTapped: panel.searchState.useHistoryEntry(entry.modelData)
+                    onTapped: panel.searchState.useHistoryEntry(entry.keyword)
+                    Accessible.name: entry.keyword
 
                     Rectangle {
                         width: parent.width
@@ -200,7 +213,7 @@ Rectangle {
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: parent.width - clock.width - parent.spacing
-                                text: entry.modelData
+                                text: entry.keyword
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 maximumLineCount: 1

@@ -3,6 +3,5 @@ list(APPEND UI_SOURCES
 list(APPEND UI_QML_FILES
   pages/search_page/SearchPage.qml
   pages/search_page/SearchSidePanel.qml
-  pages/search_page/SearchResultArea.qml
-  pages/search_page/SearchResultTile.qml)
+  pages/search_page/SearchResultArea.qml)
 list(APPEND UI_INCLUDE_DIRS ${CMAKE_CURRENT_LIST_DIR})

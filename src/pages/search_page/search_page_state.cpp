@@ -4,10 +4,23 @@
 #include "common/debug_log.h"
 #include "common/json_text.h"
 #include "common/search_history.h"
+#include "common/text_limits.h"
 
 SearchPageState::SearchPageState(QObject *parent)
     : QObject(parent)
+    , m_resultModel(new TitleListModel(this))
+    , m_historyModel(new KeyedListModel({"keyword"}, this))
 {
+}
+
+void SearchPageState::setHistory(const QStringList &history)
+{
+    m_history = history;
+    QVector<KeyedListModel::Row> rows;
+    for (const QString &entry : history)
+        rows.append({entry, {TextLimits::cut(entry, TextLimits::kName)}});
+    m_historyModel->setRows(rows);
+    emit historyChanged();
 }
 
 QString SearchPageState::emptyMessage() const
@@ -70,9 +83,8 @@ void SearchPageState::onSearch(const QString &keyword)
 
 void SearchPageState::loadHistory()
 {
-    m_history = SearchHistory::read();
     m_historyLoaded = true;
-    emit historyChanged();
+    setHistory(SearchHistory::read());
 }
 
 void SearchPageState::saveHistory(const QString &keyword)
@@ -85,17 +97,16 @@ void SearchPageState::saveHistory(const QString &keyword)
         m_history = SearchHistory::read();
         m_historyLoaded = true;
     }
-    m_history = SearchHistory::withKeyword(m_history, keyword);
-    SearchHistory::write(m_history);
-    emit historyChanged();
+    const QStringList history = SearchHistory::withKeyword(m_history, keyword);
+    SearchHistory::write(history);
+    setHistory(history);
 }
 
 void SearchPageState::clearHistory()
 {
     SearchHistory::clear();
-    m_history.clear();
     m_historyLoaded = true;
-    emit historyChanged();
+    setHistory({});
 }
 
 void SearchPageState::openResult(int index)
@@ -113,6 +124,7 @@ void SearchPageState::setResults(const QJsonArray &results)
     if (results == m_results)
         return;
     m_results = results;
+    m_resultModel->setTitles(TitleListModel::fromRecords(results, TextLimits::kRecordsPerPage));
     emit resultsChanged();
 }
 

@@ -7,6 +7,9 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include "keyed_list_model.h"
+#include "title_list_model.h"
+
 // Everything the search screen shows: the keyword, the results of the last
 // search, the stored search history and whether a search is under way.
 // Every change of the keyword searches at once; searches overlap, and only the
@@ -19,8 +22,9 @@ class SearchPageState : public QObject
 
     // Writing it is a change by the user: a different text starts a search.
     Q_PROPERTY(QString keyword READ keyword WRITE setKeyword NOTIFY keywordChanged)
-    Q_PROPERTY(QVariantList results READ results NOTIFY resultsChanged)
-    Q_PROPERTY(QStringList history READ history NOTIFY historyChanged)
+    Q_PROPERTY(TitleListModel *results READ resultModel CONSTANT)
+    // The stored keywords, newest first: role `keyword`.
+    Q_PROPERTY(KeyedListModel *history READ historyModel CONSTANT)
     Q_PROPERTY(bool searching READ searching NOTIFY searchingChanged)
     // The message of the empty result area for the present keyword.
     Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY keywordChanged)
@@ -30,7 +34,8 @@ public:
 
     QString keyword() const { return m_keyword; }
     void setKeyword(const QString &keyword);
-    QVariantList results() const { return m_results.toVariantList(); }
+    TitleListModel *resultModel() const { return m_resultModel; }
+    KeyedListModel *historyModel() const { return m_historyModel; }
     const QJsonArray &resultRecords() const { return m_results; }
     QStringList history() const { return m_history; }
     bool searching() const { return m_searching; }
@@ -58,9 +63,12 @@ private:
     void onSearch(const QString &keyword);
     void setResults(const QJsonArray &results);
     void setSearching(bool searching);
+    void setHistory(const QStringList &history);
 
     QString m_keyword;
     QJsonArray m_results;
+    TitleListModel *m_resultModel;
+    KeyedListModel *m_historyModel;
     QStringList m_history;
     bool m_historyLoaded = false;
     bool m_searching = false;

@@ -6,7 +6,8 @@ import Solvanto
 Item {
     id: row
 
-    property string name
+    // Role of the side panel's model.
+    required property string name
     property bool current: false
     readonly property alias tile: tile
 
@@ -23,6 +24,7 @@ Item {
         borderRadius: 8
         clipContent: false
         onTapped: row.tapped()
+        Accessible.name: row.name
 
         Rectangle {
             anchors.fill: parent

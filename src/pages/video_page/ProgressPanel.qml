@@ -14,7 +14,7 @@ Item {
     readonly property real shownPosition: player ? player.position : 0
     readonly property real shownDuration: player ? player.duration : 0
     readonly property bool playing: player ? player.isPlaying : false
-    readonly property bool severalEpisodes: pageState.episodes.length > 1
+    readonly property bool severalEpisodes: pageState.episodes.count > 1
 
     implicitHeight: column.height + 24
 
@@ -199,7 +199,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: panel.severalEpisodes
                 icon: "skip_next"
-                isEnabled: panel.pageState.episodeIndex < panel.pageState.episodes.length - 1
+                isEnabled: panel.pageState.episodeIndex < panel.pageState.episodes.count - 1
                 clickable: panel.clickable
                 onActivated: {
                     panel.pageState.playEpisode(panel.pageState.episodeIndex + 1)

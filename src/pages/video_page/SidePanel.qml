@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Solvanto
 
@@ -8,7 +9,7 @@ Rectangle {
     id: panel
 
     required property VideoPageState pageState
-    readonly property var record: pageState.videoDetail
+    readonly property var title: pageState.videoDetail
 
     signal leaveRequested()
 
@@ -88,7 +89,7 @@ Rectangle {
                 Text {
                     objectName: "sideTitle"
                     width: parent.width
-                    text: RecordText.field(panel.record, "vod_name")
+                    text: panel.title.name ?? ""
                     textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 18
@@ -101,8 +102,8 @@ Rectangle {
                 Text {
                     objectName: "sideInfo"
                     width: parent.width
-                    text: RecordText.field(panel.record, "vod_remarks") + " · "
-                          + RecordText.field(panel.record, "vod_year")
+                    text: (panel.title.remarks ?? "") + " · "
+                          + (panel.title.year ?? "")
                     textFormat: Text.PlainText
                     color: Theme.grey
                     font.pixelSize: 12
@@ -144,10 +145,8 @@ Rectangle {
 
                     SourceChip {
                         required property int index
-                        required property var modelData
 
                         objectName: "sourceChip" + index
-                        label: modelData.label
                         current: index === panel.pageState.sourceIndex
                         onTapped: panel.pageState.switchSource(index)
                     }
@@ -179,16 +178,16 @@ Rectangle {
         clip: true
         cacheBuffer: 400
         keyNavigationEnabled: false
+        // No current item: it would take the focus from the tile that has it.
+        currentIndex: -1
         boundsBehavior: Flickable.StopAtBounds
         model: panel.pageState.episodes
 
         delegate: EpisodeRow {
             required property int index
-            required property var modelData
 
             objectName: "episodeRow" + index
             width: episodeList.width
-            name: modelData.name
             current: index === panel.pageState.episodeIndex
             onTapped: panel.pageState.playEpisode(index)
         }

@@ -6,7 +6,8 @@ import Solvanto
 Item {
     id: chip
 
-    property string label
+    // Role of the side panel's model.
+    required property string label
     property bool current: false
     readonly property alias tile: tile
 
@@ -17,6 +18,7 @@ Item {
 
     TVFocusable {
         id: tile
+        Accessible.name: chip.label
         x: 5
         y: 5
         // 15 px beside the text inside the pill, which sits 3 px inside the frame.

@@ -2,6 +2,7 @@
 
 #include "common/api.h"
 #include "common/debug_log.h"
+#include "common/text_limits.h"
 #include "common/watch_history.h"
 #include "video_player.h"
 #include "wake_lock.h"
@@ -16,8 +17,12 @@ constexpr int kHideDelayMs = 3000;
 
 VideoPageState::VideoPageState(QObject *parent)
     : QObject(parent)
+    , m_sourceModel(new KeyedListModel({"label", "name"}, this))
+    , m_episodeModel(new KeyedListModel({"name", "url"}, this))
     , m_wakeLock(new WakeLock(this))
 {
+    connect(this, &VideoPageState::sourcesChanged, this, &VideoPageState::updateSourceModel);
+    connect(this, &VideoPageState::episodesChanged, this, &VideoPageState::updateEpisodeModel);
     m_hideTimer.setSingleShot(true);
     m_hideTimer.setInterval(kHideDelayMs);
     connect(&m_hideTimer, &QTimer::timeout, this, [this] { setShowControls(false); });
@@ -43,6 +48,26 @@ QVariantList VideoPageState::sources() const
         list.append(QVariantMap{{QStringLiteral("label"), PlaySources::playerLabel(i)},
                                 {QStringLiteral("name"), m_sources[i].name}});
     return list;
+}
+
+// Both lists by position: a source change updates the chips and episode
+// buttons in place instead of rebuilding the side panel.
+void VideoPageState::updateSourceModel()
+{
+    QVector<KeyedListModel::Row> rows;
+    for (int i = 0; i < m_sources.size(); ++i)
+        rows.append({QString::number(i),
+                     {PlaySources::playerLabel(i), TextLimits::cut(m_sources[i].name, TextLimits::kName)}});
+    m_sourceModel->setRows(rows);
+}
+
+void VideoPageState::updateEpisodeModel()
+{
+    QVector<KeyedListModel::Row> rows;
+    rows.reserve(m_episodes.size());
+    for (int i = 0; i < m_episodes.size(); ++i)
+        rows.append({QString::number(i), {TextLimits::cut(m_episodes[i].name, TextLimits::kName), m_episodes[i].url}});
+    m_episodeModel->setRows(rows);
 }
 
 bool VideoPageState::wakeLockActive() const

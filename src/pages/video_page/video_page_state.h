@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include "common/title.h"
+#include "keyed_list_model.h"
 #include "video_player.h"
 
 class WakeLock;
@@ -23,12 +25,12 @@ class VideoPageState : public QObject
     QML_ELEMENT
 
     Q_PROPERTY(QString titleId READ titleId WRITE setTitleId NOTIFY titleIdChanged)
-    Q_PROPERTY(QVariantMap videoDetail READ videoDetail NOTIFY videoDetailChanged)
+    Q_PROPERTY(Title videoDetail READ videoDetail NOTIFY videoDetailChanged)
     Q_PROPERTY(bool hasDetail READ hasDetail NOTIFY videoDetailChanged)
-    // [{label, name}]: the side panel's chips.
-    Q_PROPERTY(QVariantList sources READ sources NOTIFY sourcesChanged)
-    // The current source's episodes: [{name, url}].
-    Q_PROPERTY(QVariantList episodes READ episodes NOTIFY episodesChanged)
+    // The side panel's chips: roles label, name.
+    Q_PROPERTY(KeyedListModel *sources READ sourceModel CONSTANT)
+    // The current source's episodes: roles name, url.
+    Q_PROPERTY(KeyedListModel *episodes READ episodeModel CONSTANT)
     Q_PROPERTY(int sourceIndex READ sourceIndex NOTIFY sourceIndexChanged)
     Q_PROPERTY(int episodeIndex READ episodeIndex NOTIFY episodeIndexChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
@@ -50,8 +52,11 @@ public:
 
     QString titleId() const { return m_titleId; }
     void setTitleId(const QString &titleId);
-    QVariantMap videoDetail() const { return m_videoDetail.toVariantMap(); }
+    Title videoDetail() const { return Title::fromRecord(m_videoDetail); }
+    KeyedListModel *sourceModel() const { return m_sourceModel; }
+    KeyedListModel *episodeModel() const { return m_episodeModel; }
     bool hasDetail() const { return !m_videoDetail.isEmpty(); }
+    // The same lists as plain data (tests): [{label, name}], [{name, url}].
     QVariantList sources() const;
     QVariantList episodes() const { return PlaySources::toVariant(m_episodes); }
     int sourceIndex() const { return m_sourceIndex; }
@@ -132,8 +137,13 @@ private:
     void setLoading(bool loading);
     void setShowControls(bool show);
 
+    void updateSourceModel();
+    void updateEpisodeModel();
+
     QString m_titleId;
     QJsonObject m_videoDetail;
+    KeyedListModel *m_sourceModel;
+    KeyedListModel *m_episodeModel;
     QVector<PlaySources::UnsplitSource> m_sources;
     QVector<PlaySources::Episode> m_episodes;
     int m_sourceIndex = 0;

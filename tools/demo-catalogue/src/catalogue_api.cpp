@@ -48,7 +48,7 @@ QByteArray videoList(const SampleCatalogue &catalogue, const QUrlQuery &query, c
 
     const VideoPage page = catalogue.query(q);
     QJsonArray list;
-    for (const Title *t : page.titles)
+    for (const SampleTitle *t : page.titles)
         list.append(titleRecord(*t, serverUrl));
     return toJson({{u"code"_qs, 1}, {u"msg"_qs, u"数据列表"_qs}, {u"page"_qs, page.page},
                    {u"pagecount"_qs, page.pageCount}, {u"limit"_qs, QString::number(page.pageSize)},
@@ -61,7 +61,7 @@ QByteArray detail(const SampleCatalogue &catalogue, const QUrlQuery &query, cons
     // Real sites take "ids=1,2,3"; the app only ever sends one.
     const QStringList ids = query.queryItemValue(u"ids"_qs, QUrl::FullyDecoded).split(u',');
     for (const QString &id : ids)
-        if (const Title *t = catalogue.title(id.trimmed().toInt()))
+        if (const SampleTitle *t = catalogue.title(id.trimmed().toInt()))
             list.append(titleRecord(*t, serverUrl));
     return toJson({{u"code"_qs, 1}, {u"msg"_qs, u"数据列表"_qs}, {u"list"_qs, list}});
 }
@@ -88,7 +88,7 @@ QByteArray config(const SampleCatalogue &catalogue, const QString &serverUrl)
 
 } // namespace
 
-QJsonObject titleRecord(const Title &title, const QString &serverUrl)
+QJsonObject titleRecord(const SampleTitle &title, const QString &serverUrl)
 {
     QStringList from, groups;
     for (const PlaySource &source : title.sources) {

@@ -6,7 +6,7 @@
 
 class QUrlQuery;
 class SampleCatalogue;
-struct Title;
+struct SampleTitle;
 
 // Turns the query of GET /api.php/provide/vod into the JSON envelope the
 // video-collection API answers with. URLs inside records (posters, episodes,
@@ -17,4 +17,4 @@ inline constexpr char kApiPath[] = "/api.php/provide/vod";
 QByteArray answerApiQuery(const SampleCatalogue &catalogue, const QUrlQuery &query,
                           const QString &serverUrl);
 
-QJsonObject titleRecord(const Title &title, const QString &serverUrl);
+QJsonObject titleRecord(const SampleTitle &title, const QString &serverUrl);

@@ -122,7 +122,7 @@ void CatalogueServer::Private::preparePoster(const QByteArray &path) const
     const auto match = posterPath.match(QString::fromLatin1(path));
     if (!match.hasMatch())
         return;
-    if (const Title *t = catalogue.title(match.captured(1).toInt())) {
+    if (const SampleTitle *t = catalogue.title(match.captured(1).toInt())) {
         const QString file = QDir(dataDir).filePath(u"posters/%1.png"_qs.arg(t->id));
         ensurePosterFile(file, t->id, t->name, t->year + u" · "_qs + t->area);
     }

@@ -213,7 +213,7 @@ SampleCatalogue::SampleCatalogue(int currentYear)
         (c.parentId == 0 ? topLevel : subCategories) << c.id;
 
     for (int i = 0; i < kTitleCount; ++i) {
-        Title t;
+        SampleTitle t;
         t.id = kFirstTitleId + i;
 
         const int r = rng.below(100);
@@ -262,12 +262,12 @@ SampleCatalogue::SampleCatalogue(int currentYear)
     }
 
     // Hand-shaped titles for the play-source edge cases.
-    Title &unnamed = m_titles[kEmptySourceNameTitleId - kFirstTitleId];
+    SampleTitle &unnamed = m_titles[kEmptySourceNameTitleId - kFirstTitleId];
     unnamed.sources = mediaSources(rng, 3, std::max(2, int(unnamed.sources.first().episodeNames.size())),
                                    unnamed.id);
     unnamed.sources[1].name.clear();
 
-    Title &web = m_titles[kWebSourceTitleId - kFirstTitleId];
+    SampleTitle &web = m_titles[kWebSourceTitleId - kFirstTitleId];
     web.sources = {mediaSource(kSourceNames[1], kWebEpisodePages, true),
                    PlaySource{u"网页线路"_qs, {}, {}}};
     for (int e = 1; e <= kWebEpisodePages; ++e) {
@@ -275,26 +275,26 @@ SampleCatalogue::SampleCatalogue(int currentYear)
         web.sources[1].episodePaths << u"/web/episode%1.html"_qs.arg(e);
     }
 
-    Title &many = m_titles[kFiveSourcesTitleId - kFirstTitleId];
+    SampleTitle &many = m_titles[kFiveSourcesTitleId - kFirstTitleId];
     many.sources = mediaSources(rng, 5, int(many.sources.first().episodeNames.size()), many.id);
 
-    Title &forty = m_titles[kFortyEpisodesTitleId - kFirstTitleId];
+    SampleTitle &forty = m_titles[kFortyEpisodesTitleId - kFirstTitleId];
     forty.typeId = 12;
     forty.area = u"大陆"_qs;
     forty.remarks = u"全40集"_qs;
     forty.sources = mediaSources(rng, 2, 40, forty.id);
 
-    for (Title &t : m_titles)
+    for (SampleTitle &t : m_titles)
         t.typeName = category(t.typeId)->name;
 
     for (int id : kFeaturedIds) {
-        Title &featured = m_titles[id - kFirstTitleId];
+        SampleTitle &featured = m_titles[id - kFirstTitleId];
         featured.level = 9;
         featured.score = u"9.%1"_qs.arg(id % 10);
     }
 }
 
-const Title *SampleCatalogue::title(int id) const
+const SampleTitle *SampleCatalogue::title(int id) const
 {
     const int index = id - kFirstTitleId;
     return index >= 0 && index < m_titles.size() ? &m_titles[index] : nullptr;
@@ -308,7 +308,7 @@ const Category *SampleCatalogue::category(int id) const
     return nullptr;
 }
 
-bool SampleCatalogue::matches(const Title &title, const VideoQuery &query) const
+bool SampleCatalogue::matches(const SampleTitle &title, const VideoQuery &query) const
 {
     if (query.typeId) {
         const Category *wanted = category(*query.typeId);
@@ -341,17 +341,17 @@ bool SampleCatalogue::matches(const Title &title, const VideoQuery &query) const
 
 VideoPage SampleCatalogue::query(const VideoQuery &query) const
 {
-    QList<const Title *> found;
-    for (const Title &t : m_titles)
+    QList<const SampleTitle *> found;
+    for (const SampleTitle &t : m_titles)
         if (matches(t, query))
             found << &t;
 
     if (query.order == u"hits"_qs) {
-        std::sort(found.begin(), found.end(), [](const Title *a, const Title *b) {
+        std::sort(found.begin(), found.end(), [](const SampleTitle *a, const SampleTitle *b) {
             return a->hits != b->hits ? a->hits > b->hits : a->id < b->id;
         });
     } else {
-        std::sort(found.begin(), found.end(), [](const Title *a, const Title *b) {
+        std::sort(found.begin(), found.end(), [](const SampleTitle *a, const SampleTitle *b) {
             return a->updated != b->updated ? a->updated > b->updated : a->id > b->id;
         });
     }

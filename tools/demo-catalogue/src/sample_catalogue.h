@@ -21,7 +21,7 @@ struct PlaySource {
     QStringList episodePaths;   // server-relative ("/media/clip.mp4"); the base URL is added when served
 };
 
-struct Title {
+struct SampleTitle {
     int id = 0;
     QString name;
     int typeId = 0;
@@ -43,7 +43,7 @@ struct VideoQuery {
     int page = 1;
     int pageSize = 20;
     std::optional<int> typeId;      // a top-level id includes its sub-categories
-    std::optional<int> level;       // exact match on Title::level
+    std::optional<int> level;       // exact match on SampleTitle::level
     QString year;                   // "2023" or an inclusive range "1990-1999"
     QString area;                   // exact
     QString order;                  // "time" (also the default) or "hits"
@@ -51,7 +51,7 @@ struct VideoQuery {
 };
 
 struct VideoPage {
-    QList<const Title *> titles;
+    QList<const SampleTitle *> titles;
     int total = 0;
     int page = 1;
     int pageCount = 0;              // 0 when nothing matches
@@ -73,8 +73,8 @@ public:
     explicit SampleCatalogue(int currentYear);
 
     const QList<Category> &categories() const { return m_categories; }
-    const QList<Title> &titles() const { return m_titles; }
-    const Title *title(int id) const;
+    const QList<SampleTitle> &titles() const { return m_titles; }
+    const SampleTitle *title(int id) const;
     const Category *category(int id) const;
 
     VideoPage query(const VideoQuery &query) const;
@@ -84,8 +84,8 @@ public:
     QString offeredAppVersion = QStringLiteral("2.0.0");
 
 private:
-    bool matches(const Title &title, const VideoQuery &query) const;
+    bool matches(const SampleTitle &title, const VideoQuery &query) const;
 
     QList<Category> m_categories;
-    QList<Title> m_titles;
+    QList<SampleTitle> m_titles;
 };

@@ -1,0 +1,181 @@
+import QtQuick
+import Solvanto
+
+// A title as a focusable card: the poster with its remarks over the bottom
+// edge, then the name and a second line. One card for every screen; `look`
+// picks the variant:
+//   "row"     small card of a home row: centred texts, actors under the name
+//   "grid"    large card of a category grid: same, larger type
+//   "result"  search result: left-aligned name, no second line
+//   "history" watch history: portrait poster (0.7) with the episode and a
+//             progress strip over its bottom edge, the time watched under the name
+//
+//     TitleCard { look: "grid"; name: model.name; pic: model.pic; onTapped: open() }
+TVFocusable {
+    id: card
+
+    property string look: "grid"
+    property string name
+    property string pic
+    property string remarks
+    // The line under the name (actors, when it was watched); hidden when empty.
+    property string subtitle
+    // History: the episode watched and how far (0 to 1).
+    property string caption
+    property real progress: 0
+
+    readonly property bool centred: look === "row" || look === "grid"
+    readonly property bool portrait: look === "history"
+
+    focusScale: Theme.cardFocusScale
+    borderRadius: Theme.cardRadius
+    // The poster panel cuts itself to its rounded corners and the texts stay
+    // inside: a second offscreen layer per card would only cost memory.
+    clipContent: false
+    Accessible.name: card.name
+
+    Column {
+        id: layout
+        width: card.width - 2 * card.frameWidth
+        height: card.height - 2 * card.frameWidth
+
+        RoundedPanel {
+            id: poster
+            width: layout.width
+            height: card.portrait ? Math.round(width / 0.7) : layout.height - texts.height
+            radius: Theme.cardRadius
+            color: card.look === "result" ? Qt.rgba(1, 1, 1, 0.1) : Theme.surface
+
+            Image {
+                id: image
+                anchors.fill: parent
+                source: card.pic
+                asynchronous: true
+                fillMode: Image.PreserveAspectCrop
+                // Decoded at the size shown, not at the file's.
+                sourceSize: Qt.size(Math.ceil(poster.width), Math.ceil(poster.height))
+            }
+
+            PulseIndicator {
+                anchors.centerIn: parent
+                visible: image.status === Image.Loading
+                color: Theme.primary
+                size: 30
+                duration: 1000
+            }
+
+            IconText {
+                objectName: "posterMissing"
+                anchors.centerIn: parent
+                visible: image.status === Image.Error || image.status === Image.Null
+                name: "image_not_supported"
+                size: card.look === "result" ? 32 : 40
+                color: Theme.grey
+            }
+
+            // Remarks over a dark fade at the bottom edge.
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: remarksText.implicitHeight + 20
+                visible: !card.portrait && card.remarks !== ""
+                gradient: Gradient {
+                    GradientStop { position: 0.0; color: "transparent" }
+                    GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.9) }
+                }
+
+                Text {
+                    id: remarksText
+                    objectName: "cardRemarks"
+                    x: 10
+                    y: 10
+                    width: parent.width - 20
+                    horizontalAlignment: card.centred ? Text.AlignHCenter : Text.AlignLeft
+                    text: card.remarks
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: card.centred ? Theme.amber : "white"
+                    font.pixelSize: card.centred ? Theme.bodySize : Theme.smallSize
+                    font.bold: true
+                }
+            }
+
+            // History: the episode over a dark band, and the progress strip.
+            Column {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                visible: card.portrait
+
+                Rectangle {
+                    width: parent.width
+                    height: captionText.height + 10
+                    color: Qt.rgba(0, 0, 0, 0.54)
+
+                    Text {
+                        id: captionText
+                        objectName: "cardCaption"
+                        x: 5
+                        y: 5
+                        width: parent.width - 10
+                        horizontalAlignment: Text.AlignHCenter
+                        text: card.caption
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        color: Theme.amber
+                        font.pixelSize: Theme.captionSize
+                    }
+                }
+                Rectangle {
+                    width: parent.width
+                    height: 3
+                    color: Theme.faintText
+
+                    Rectangle {
+                        objectName: "progressFill"
+                        width: parent.width * Math.max(0, Math.min(1, card.progress))
+                        height: parent.height
+                        color: Theme.primary
+                    }
+                }
+            }
+        }
+
+        Column {
+            id: texts
+            width: layout.width
+            leftPadding: 5
+            rightPadding: 5
+            topPadding: card.portrait ? 8 : card.look === "result" ? 10 : 12
+            bottomPadding: card.centred ? 5 : 0
+            spacing: 4
+
+            Text {
+                objectName: "cardName"
+                width: texts.width - 10
+                horizontalAlignment: card.centred ? Text.AlignHCenter : Text.AlignLeft
+                text: card.name
+                textFormat: Text.PlainText
+                maximumLineCount: 1
+                elide: Text.ElideRight
+                color: "white"
+                font.pixelSize: card.look === "row" ? Theme.smallSize
+                              : card.look === "result" ? Theme.titleSize : Theme.bodySize
+                font.bold: card.centred
+            }
+            Text {
+                objectName: "cardSubtitle"
+                width: texts.width - 10
+                visible: card.look !== "result"
+                horizontalAlignment: card.centred ? Text.AlignHCenter : Text.AlignLeft
+                text: card.subtitle
+                textFormat: Text.PlainText
+                maximumLineCount: 1
+                elide: Text.ElideRight
+                color: card.portrait ? Theme.faintText : Theme.dimText
+                font.pixelSize: card.look === "row" ? Theme.captionSize
+                              : card.portrait ? 11 : Theme.smallSize
+            }
+        }
+    }
+}
