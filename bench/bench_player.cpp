@@ -10,8 +10,10 @@
 //   stream, process start to exit. Both medians and their ratio are printed last.
 // HistoryWritesWhilePlaying: process CPU time over two equal windows of one
 //   playback, before the 6th second (no writes) and after it (a progress key and
-//   a 50-entry watch history written on every notification); the difference is
-//   the writes' share of a core.
+//   a 50-entry watch history kept current); the difference is the writes' share
+//   of a core. file_rewrites_per_min counts the preferences file being replaced
+//   on disk (each rewrite is a new file renamed over the old one, so a new inode)
+//   during the writing window, scaled to a minute of playback.
 // ResidentMemory: the process's resident memory (plus its helper processes) with
 //   the player screen playing HLS in a window, then showing a web episode.
 #include "catalogue_server.h"
@@ -45,6 +47,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -86,6 +89,14 @@ bool waitReady(VideoPageState &page, int timeoutMs = 15000)
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     loop.exec();
     return page.playerReady();
+}
+
+// The inode of the preferences file: it changes with every atomic rewrite.
+quint64 preferencesInode()
+{
+    struct stat info {};
+    const QByteArray path = QFile::encodeName(Preferences::instance().filePath());
+    return ::stat(path.constData(), &info) == 0 ? quint64(info.st_ino) : 0;
 }
 
 double processCpuSeconds()
@@ -178,7 +189,7 @@ void HistoryWritesWhilePlaying(benchmark::State &state)
         WatchHistory::save(other);
     }
     const QString key = WatchHistory::progressKey(kTitle, 0, 0);
-    double quiet = 0, writing = 0, window = 0, saves = 0;
+    double quiet = 0, writing = 0, window = 0, saves = 0, rewrites = 0;
     for (auto _ : state) {
         Preferences::instance().remove(key); // start from 0, not from a resumed position
         VideoPageState page;
@@ -195,7 +206,20 @@ void HistoryWritesWhilePlaying(benchmark::State &state)
             if (counting && std::floor(player->position()) > 5)
                 ++notifications;
         });
-        auto at = [&](double seconds) { return runUntil([&] { return player->position() >= seconds; }, 20000); };
+        // Polled every 10 ms while waiting, well below the 100 ms between notifications.
+        quint64 inode = preferencesInode();
+        int fileRewrites = 0;
+        auto at = [&](double seconds) {
+            return runUntil([&] {
+                const quint64 now = preferencesInode();
+                if (now != inode) {
+                    inode = now;
+                    if (counting)
+                        ++fileRewrites;
+                }
+                return player->position() >= seconds;
+            }, 20000);
+        };
         // Two windows of 3.6 s: 0.5 s to 4.1 s (nothing written), 6.0 s to 9.6 s (writes).
         if (!at(0.5)) { state.SkipWithError("no playback"); return; }
         double cpu = processCpuSeconds();
@@ -216,11 +240,13 @@ void HistoryWritesWhilePlaying(benchmark::State &state)
         writing += cpuWriting;
         window += seconds;
         saves += notifications;
+        rewrites += fileRewrites;
     }
     state.counters["core_share_quiet"] = quiet / window;
     state.counters["core_share_writing"] = writing / window;
     state.counters["core_share_of_writes"] = (writing - quiet) / window;
-    state.counters["saves_per_s"] = saves / window;
+    state.counters["notifications_per_s"] = saves / window;
+    state.counters["file_rewrites_per_min"] = rewrites / window * 60;
 }
 BENCHMARK(HistoryWritesWhilePlaying)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -7,7 +7,8 @@
 
 // How server values that are shown or compared as text are read. The catalogue
 // should send texts; other JSON types are tolerated so no answer can break a screen:
-// numbers give their decimal form (123, 8.5), booleans "true"/"false", and
+// numbers give their shortest decimal form as JavaScript prints it (123, 8.1,
+// 1e+21), booleans "true"/"false", and
 // null, missing, arrays and objects count as missing.
 namespace JsonText {
 
@@ -29,5 +30,18 @@ qint64 toInteger(const QJsonValue &value, bool *ok);
 
 // Removes every HTML tag (anything matching <[^>]*>) from a synopsis.
 QString stripTags(const QString &text);
+
+// Replaces HTML character references (&amp;, &nbsp;, &#39;, &#x4E2D; ...) with
+// the characters they stand for, as Qt's HTML reader reads them; everything
+// else of the text stays as it is. A non-breaking space becomes an ordinary
+// one; a reference Qt does not know stays as written; a numeric reference to
+// no character (0, a surrogate, beyond U+10FFFF) gives U+FFFD. Qt's HTML reader
+// lives in Qt GUI and needs a QGuiApplication: without one the text is returned
+// unchanged.
+QString decodeEntities(const QString &text);
+
+// A synopsis as shown: tags removed, then references decoded (so "&lt;b&gt;"
+// shows as "<b>", and a synopsis of tags only shows as empty).
+QString synopsisText(const QString &raw);
 
 } // namespace JsonText

@@ -11,7 +11,7 @@ QString RecordText::field(const QVariantMap &record, const QString &key, const Q
 QString RecordText::synopsis(const QVariantMap &record, const QString &fallback)
 {
     const QVariant value = record.value(QStringLiteral("vod_content"));
-    return JsonText::isPresent(value) ? JsonText::stripTags(JsonText::textForm(value)) : fallback;
+    return JsonText::isPresent(value) ? JsonText::synopsisText(JsonText::textForm(value)) : fallback;
 }
 
 QString RecordText::actors(const QVariantMap &record, const QString &fallback)

@@ -20,7 +20,8 @@ public:
     // record[key] as text, or fallback when it is missing.
     Q_INVOKABLE static QString field(const QVariantMap &record, const QString &key,
                                      const QString &fallback = QString());
-    // The synopsis with every HTML tag removed, or fallback when it is missing.
+    // The synopsis with every HTML tag removed and character references decoded,
+    // or fallback when it is missing.
     Q_INVOKABLE static QString synopsis(const QVariantMap &record, const QString &fallback);
     // "A,B,C" shown as "A / B / C" (the ASCII comma only).
     Q_INVOKABLE static QString actors(const QVariantMap &record, const QString &fallback = QString());

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -88,6 +89,13 @@ int MpvCore::liveCount()
 }
 
 bool VideoPlayer::s_headlessByDefault = false;
+
+double VideoPlayer::knownSeconds(double seconds)
+{
+    // A broken or hostile stream can report NaN, infinities or 1e297 s: none of
+    // them is a time anyone can show, store or convert to an integer.
+    return std::isfinite(seconds) && seconds >= 0 && seconds <= kMaxSeconds ? seconds : 0.0;
+}
 
 VideoPlayer::VideoPlayer(QObject *parent) : VideoPlayer(s_headlessByDefault, parent) {}
 
@@ -187,7 +195,7 @@ void VideoPlayer::pause()
 
 void VideoPlayer::seek(double seconds)
 {
-    if (!m_initialized || !m_core)
+    if (!m_initialized || !m_core || !std::isfinite(seconds))
         return;
     double target = std::max(0.0, seconds);
     if (m_duration > 0)
@@ -272,7 +280,7 @@ void VideoPlayer::handleEvent(const mpv_event &event)
         switch (event.reply_userdata) {
         case TimePos:
             if (known)
-                m_latestTimePos = *static_cast<const double *>(property->data);
+                m_latestTimePos = knownSeconds(*static_cast<const double *>(property->data));
             // Until the first frame is shown the position is not to be trusted.
             if (m_initialized && !isPlaying())
                 publishPosition();
@@ -309,8 +317,16 @@ void VideoPlayer::handleEvent(const mpv_event &event)
         m_fileLoaded = true;
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
-        if (m_fileLoaded && !m_initialized && !m_failed)
+        if (m_fileLoaded && !m_initialized && !m_failed) {
             finishInitialisation();
+        } else if (m_initialized && m_core) {
+            // Playback goes on after a seek: publish where it landed, then say so.
+            m_latestTimePos = knownSeconds(doubleProperty(m_core->handle(), "time-pos"));
+            const QPointer<VideoPlayer> alive(this);
+            publishPosition();
+            if (alive && !m_disposed)
+                emit seeked();
+        }
         break;
     case MPV_EVENT_END_FILE: {
         const auto *end = static_cast<const mpv_event_end_file *>(event.data);
@@ -335,9 +351,9 @@ void VideoPlayer::finishInitialisation()
 {
     mpv_handle *handle = m_core->handle();
     // Observed values may still be on their way: read the settled ones.
-    m_duration = std::max(0.0, doubleProperty(handle, "duration"));
+    m_duration = knownSeconds(doubleProperty(handle, "duration"));
     m_videoSize = QSize(int(intProperty(handle, "dwidth")), int(intProperty(handle, "dheight")));
-    m_latestTimePos = doubleProperty(handle, "time-pos");
+    m_latestTimePos = knownSeconds(doubleProperty(handle, "time-pos"));
     m_position = m_latestTimePos;
     m_paused = flagProperty(handle, "pause");
     m_initialized = true;
@@ -378,7 +394,7 @@ void VideoPlayer::setPlayingState(bool paused, bool eof)
 
 void VideoPlayer::setDuration(double seconds)
 {
-    seconds = std::max(0.0, seconds);
+    seconds = knownSeconds(seconds);
     if (qFuzzyCompare(1.0 + seconds, 1.0 + m_duration))
         return;
     m_duration = seconds;

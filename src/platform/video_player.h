@@ -78,13 +78,19 @@ public:
 
     Q_INVOKABLE void play();
     Q_INVOKABLE void pause();
-    // Absolute, clamped to [0, duration]; does not wait. Ignored until initialised.
+    // Absolute, clamped to [0, duration]; does not wait. Ignored until initialised
+    // and for a target that is not a finite number.
     Q_INVOKABLE void seek(double seconds);
     // Stops playback and lets go of the core; the player stays a quiet, empty object.
     Q_INVOKABLE void dispose();
 
+    // Seconds; 0 while unknown. A value the stream reports that is not a finite
+    // number from 0 to kMaxSeconds counts as unknown.
     double position() const { return m_position; }
     double duration() const { return m_duration; }
+    static constexpr double kMaxSeconds = 1e10;
+    // seconds when it is a usable time, else 0.
+    static double knownSeconds(double seconds);
     bool isPlaying() const;
     QSize videoSize() const { return m_videoSize; }
     bool isInitialized() const { return m_initialized; }
@@ -108,6 +114,8 @@ signals:
     void isInitializedChanged();
     // dispose() ran: views showing the player let go of the core.
     void released();
+    // A seek has landed: position() is already the new one.
+    void seeked();
 
 private:
     void drainEvents();

@@ -154,6 +154,9 @@ private slots:
         QTest::newRow("number version")
             << json("{'data':{'app_version':1.2,'app_download_url':'https://a/u'}}")
             << true << "1.2" << "https://a/u" << fallback << "";
+        QTest::newRow("number version not exact in binary")
+            << json("{'data':{'app_version':1.1,'app_download_url':'https://a/u'}}")
+            << true << "1.1" << "https://a/u" << fallback << "";
         QTest::newRow("no links") << json("{'data':{'app_version':'1.2.0'}}")
                                   << false << "" << "" << "" << "";
         QTest::newRow("no version") << json("{'data':{'app_download_url':'https://a/u'}}")
@@ -197,6 +200,11 @@ private slots:
                                         << "1.1.9" << "发现新版本 V1.2" << "";
         QTest::newRow("equal") << 200 << json("{'data':{'app_version':'1.9.0','app_download_url':'https://a/u'}}")
                                << "1.9.0" << "" << "";
+        // 1.1 is the double 1.100000000000000088...: read as "1.1", it is older than 1.9.0.
+        QTest::newRow("older number version") << 200 << json("{'data':{'app_version':1.1,'app_download_url':'https://a/u'}}")
+                                              << "1.9.0" << "" << "";
+        QTest::newRow("newer number version") << 200 << json("{'data':{'app_version':2.1,'app_download_url':'https://a/u'}}")
+                                              << "1.9.0" << "发现新版本 V2.1" << "";
         QTest::newRow("no link") << 200 << json("{'data':{'app_version':'9.0'}}") << "" << "" << "";
         QTest::newRow("no data") << 200 << json("{'code':1}") << "" << "" << "";
         QTest::newRow("data not a map") << 200 << json("{'data':'x'}") << ""

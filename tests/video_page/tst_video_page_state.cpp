@@ -5,11 +5,18 @@
 #include "video_page_state.h"
 #include "video_player.h"
 
+#include <QFile>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +30,53 @@ QByteArray detailWith(const QStringList &sources, const QString &id = "77")
                              {"vod_remarks", "HD"}, {"vod_year", "2023"},
                              {"vod_play_from", names.join("$$$")}, {"vod_play_url", sources.join("$$$")}};
     return QJsonDocument(QJsonObject{{"list", QJsonArray{record}}}).toJson(QJsonDocument::Compact);
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The second half of quitKeepsTheLastPosition, run as a process of its own:
+// plays title 77 (resumed at 7 s) from the catalogue at `api`, and at the first
+// notification of second 9 quits through QCoreApplication::quit(). It prints
+// what was stored just before quitting and where playback was when the app
+// quit, then leaves with _exit: no destructor runs, so what is on disk then is
+// only what the quit itself wrote.
+int playAndQuit(int argc, char **argv, const QString &prefsPath, const QString &api)
+{
+    QGuiApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    setDebugLogSink([](const QString &) {});
+    VideoPlayer::setHeadlessByDefault(true);
+    Preferences::instance().setFilePath(prefsPath);
+    Api::setBaseUrl(QUrl(api));
+    const QString key = WatchHistory::progressKey("77", 0, 0);
+    WatchHistory::storeProgress(key, 7);
+
+    VideoPageState state;
+    state.setTitleId("77");
+    QObject::connect(&state, &VideoPageState::playerReadyChanged, &app, [&] {
+        VideoPlayer *player = state.player();
+        if (!player)
+            return;
+        QObject::connect(player, &VideoPlayer::changed, &app, [&state, player, key] {
+            static bool quitting = false;
+            if (quitting || !player->isPlaying() || std::floor(player->position()) < 9)
+                return;
+            quitting = true;
+            std::printf("quit-test stored-before %lld\n", qlonglong(WatchHistory::resumePosition(key)));
+            QCoreApplication::quit();
+        });
+    });
+    // Connected after the screen's own handler, so this runs once it has written.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&state] {
+        if (state.player())
+            std::printf("quit-test position %lld\n", qlonglong(std::floor(state.player()->position())));
+    });
+    state.start(0, 0);
+    QTimer::singleShot(30000, &app, [] { QCoreApplication::exit(2); });
+    const int code = app.exec();
+    std::fflush(stdout);
+    ::_exit(code);
 }
 
 } // namespace
@@ -105,6 +159,16 @@ private slots:
         QTest::newRow("hundred hours") << 360000.0 << 360000.0 << "100:00:00" << "100:00:00" << 1.0;
         QTest::newRow("past the end") << 12.0 << 10.0 << "00:12" << "00:10" << 1.0;
         QTest::newRow("under a millisecond") << 0.0 << 0.0004 << "00:00" << "00:00" << 0.0;
+        // Times no stream can have count as unknown: shown as 00:00, no fraction.
+        QTest::newRow("duration 1e297") << 65.0 << 1e297 << "01:05" << "00:00" << 0.0;
+        QTest::newRow("position 1e297") << 1e297 << 600.0 << "00:00" << "10:00" << 0.0;
+        QTest::newRow("duration NaN") << 65.0 << kNaN << "01:05" << "00:00" << 0.0;
+        QTest::newRow("position NaN") << kNaN << 600.0 << "00:00" << "10:00" << 0.0;
+        QTest::newRow("duration infinite") << 65.0 << kInf << "01:05" << "00:00" << 0.0;
+        QTest::newRow("position minus infinity") << -kInf << 600.0 << "00:00" << "10:00" << 0.0;
+        QTest::newRow("negative") << -5.0 << -1.0 << "00:00" << "00:00" << 0.0;
+        QTest::newRow("beyond the largest time") << 1e10 + 1 << 1e300 << "00:00" << "00:00" << 0.0;
+        QTest::newRow("largest time") << 1e10 << 1e10 << "2777777:46:40" << "2777777:46:40" << 1.0;
     }
 
     void timeTexts()
@@ -117,6 +181,213 @@ private slots:
         QCOMPARE(VideoPageState::formatDuration(position), positionText);
         QCOMPARE(VideoPageState::formatDuration(duration), durationText);
         QVERIFY(qAbs(VideoPageState::progressFraction(position, duration) - fraction) < 1e-4);
+    }
+
+    // The whole seconds the history and the progress key store: unknown times store 0.
+    void storedSeconds_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<qint64>("stored");
+        QTest::newRow("fraction truncated") << 7.9 << qint64(7);
+        QTest::newRow("hours") << 5400.5 << qint64(5400);
+        QTest::newRow("1e297") << 1e297 << qint64(0);
+        QTest::newRow("NaN") << kNaN << qint64(0);
+        QTest::newRow("infinite") << kInf << qint64(0);
+        QTest::newRow("minus infinity") << -kInf << qint64(0);
+        QTest::newRow("negative") << -3.0 << qint64(0);
+        QTest::newRow("largest time") << 1e10 << qint64(10000000000);
+        QTest::newRow("beyond it") << 1.5e10 << qint64(0);
+    }
+    void storedSeconds()
+    {
+        QFETCH(double, seconds);
+        QFETCH(qint64, stored);
+        QCOMPARE(VideoPageState::storedSeconds(seconds), stored);
+    }
+
+    // Episode URLs as a browser takes them: escaped where needed, and only
+    // http/https, for the video player and the web view alike.
+    void playableUrls_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("played");
+        QTest::newRow("space") << "http://h/a b.m3u8" << "http://h/a%20b.m3u8";
+        QTest::newRow("bar") << "http://h/a|b.m3u8" << "http://h/a%7Cb.m3u8";
+        QTest::newRow("braces") << "http://h/{x}.mp4" << "http://h/%7Bx%7D.mp4";
+        QTest::newRow("quotes") << "http://h/\"q\".mp4" << "http://h/%22q%22.mp4";
+        QTest::newRow("stray percent") << "http://h/100%.mp4" << "http://h/100%25.mp4";
+        QTest::newRow("escape kept") << "http://h/a%20b.mp4" << "http://h/a%20b.mp4";
+        QTest::newRow("query") << "https://h/x.mp4?u=a b&c=%" << "https://h/x.mp4?u=a%20b&c=%25";
+        QTest::newRow("spaces around, upper case") << " HTTP://H/x.mp4 \n" << "http://h/x.mp4";
+        QTest::newRow("chinese path") << "http://h/中文.m3u8" << "http://h/%E4%B8%AD%E6%96%87.m3u8";
+        QTest::newRow("port and query") << "https://h:8443/p?x=1" << "https://h:8443/p?x=1";
+        QTest::newRow("file") << "file:///etc/passwd.mp4" << "";
+        QTest::newRow("local path") << "/tmp/x.mp4" << "";
+        QTest::newRow("no scheme") << "h/x.mp4" << "";
+        QTest::newRow("no host") << "http:///x.mp4" << "";
+        QTest::newRow("ftp") << "ftp://h/x.mp4" << "";
+        QTest::newRow("rtmp") << "rtmp://h/live.m3u8" << "";
+        QTest::newRow("libmpv protocol") << "lavf://http://h/x.m3u8" << "";
+        QTest::newRow("javascript") << "javascript:alert(1)" << "";
+        QTest::newRow("data") << "data:text/html,<b>x</b>" << "";
+        QTest::newRow("port out of range") << "http://h:99999/x.mp4" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void playableUrls()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, played);
+        QCOMPARE(VideoPageState::playableUrl(url), played);
+        QCOMPARE(VideoPageState::isWebUrl(url), !played.isEmpty());
+    }
+
+    // A file whose name needs escaping plays from its raw URL.
+    void oddUrlPlays()
+    {
+        const QString name = "odd name|{1} 100%.mp4";
+        QVERIFY(QFile::copy(m_catalogue->dataDir.filePath("media/clip.mp4"),
+                            m_catalogue->dataDir.filePath("media/" + name)));
+        auto state = open({"怪$" + server().baseUrl().toString() + "/media/" + name});
+        QTRY_VERIFY(state->player());
+        QTRY_VERIFY_WITH_TIMEOUT(state->playerReady(), 10000);
+        QVERIFY(!state->playFailed());
+    }
+
+    // Episodes that can never play: the failure replaces the spinner, no player
+    // or page is left, nothing is stored, and another episode still plays.
+    void failedEpisodes_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("videoPlayer");
+        QTest::newRow("404 stream") << "%1/media/missing.m3u8" << true;
+        QTest::newRow("text file as a stream") << "%1/media/notes.m3u8" << true;
+        QTest::newRow("404 mp4") << "%1/media/missing.mp4" << true;
+        QTest::newRow("unreachable address") << "http://127.0.0.1:1/index.m3u8" << true;
+        QTest::newRow("local file") << "file://%2" << true;
+        QTest::newRow("page without a scheme") << "www.example.com/page" << false;
+        QTest::newRow("page of another scheme") << "ftp://127.0.0.1/page" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void failedEpisodes()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, videoPlayer);
+        QFile notes(m_catalogue->dataDir.filePath("media/notes.m3u8"));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("These are notes, not a playlist.\n");
+        notes.close();
+        url.replace("%1", server().baseUrl().toString()).replace("%2", m_catalogue->dataDir.filePath("media/clip.mp4"));
+        Preferences::instance().remove(WatchHistory::progressKey("77", 0, 0));
+
+        auto state = open({"坏的一集$" + url + "#好的一集$" + m_mp4});
+        QTRY_VERIFY(!state->isLoading());
+        QCOMPARE(state->useVideoPlayer(), videoPlayer);
+        QSignalSpy failures(state.get(), &VideoPageState::playFailedChanged);
+        QTRY_VERIFY_WITH_TIMEOUT(state->playFailed(), 15000);
+        QCOMPARE(state->episodeName(), QString("坏的一集"));
+        QVERIFY(!state->player());
+        QVERIFY(!state->playerReady());
+        QVERIFY(state->webUrl().isEmpty());
+        QTest::qWait(300);
+        QVERIFY(state->playFailed());
+        QVERIFY(WatchHistory::read().isEmpty());
+        QCOMPARE(WatchHistory::resumePosition(WatchHistory::progressKey("77", 0, 0)), qint64(0));
+        QCOMPARE(MpvCore::liveCount(), 0);
+
+        // The side panel's choice still plays...
+        state->playEpisode(1);
+        QVERIFY(!state->playFailed());
+        QTRY_VERIFY_WITH_TIMEOUT(state->playerReady(), 10000);
+        QCOMPARE(state->episodeName(), QString("好的一集"));
+        // ...and the back button still leaves.
+        QSignalSpy leave(state.get(), &VideoPageState::leaveRequested);
+        QVERIFY(!state->backButton());
+        QCOMPARE(leave.count(), 1);
+    }
+
+    // While playing, each notification keeps the position in memory; pause,
+    // seek and an episode change write it at once (with the indices of the
+    // episode that was playing).
+    void progressWrites()
+    {
+        const QString key = WatchHistory::progressKey("77", 0, 0);
+        WatchHistory::storeProgress(key, 6);
+        auto state = open({"一$" + m_mp4 + "#二$" + m_mp4});
+        QTRY_VERIFY_WITH_TIMEOUT(state->playerReady(), 10000);
+        VideoPlayer *player = state->player();
+
+        // The screen's handler runs first: by the time this one runs, a write
+        // on every notification would already be in the store.
+        bool deferred = false;
+        QObject::connect(player, &VideoPlayer::changed, this, [&] {
+            const qint64 shown = qint64(std::floor(player->position()));
+            if (player->isPlaying() && shown >= 7 && WatchHistory::resumePosition(key) < shown)
+                deferred = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(deferred, 10000);
+
+        state->togglePlayPause();
+        QTRY_VERIFY(!player->isPlaying());
+        QCOMPARE(WatchHistory::resumePosition(key), qint64(std::floor(player->position())));
+        QCOMPARE(WatchHistory::read().first().toObject().value("position").toInteger(),
+                 qint64(std::floor(player->position())));
+
+        state->togglePlayPause();
+        QTRY_VERIFY(player->isPlaying());
+        qint64 landed = -1, storedWhenLanded = -1;
+        QObject::connect(player, &VideoPlayer::seeked, this, [&] {
+            landed = qint64(std::floor(player->position()));
+            storedWhenLanded = WatchHistory::resumePosition(key);
+        });
+        state->seekFrom(6, 2.5);
+        QTRY_VERIFY_WITH_TIMEOUT(landed >= 0, 5000);
+        QVERIFY(qAbs(landed - 8) <= 1);
+        QCOMPARE(storedWhenLanded, landed);
+
+        QTRY_VERIFY(player->position() >= 9);
+        const qint64 before = qint64(std::floor(player->position()));
+        state->playEpisode(1);
+        QCOMPARE(WatchHistory::resumePosition(key), before);
+        const QJsonObject entry = WatchHistory::read().first().toObject();
+        QCOMPARE(entry.value("episode_index").toInt(), 0);
+        QCOMPARE(entry.value("episode_name").toString(), QString("一"));
+        QCOMPARE(entry.value("position").toInteger(), before);
+        Preferences::instance().remove(key); // later tests start this episode from 0
+    }
+
+    // Quitting the app mid-episode keeps the last position (see playAndQuit).
+    void quitKeepsTheLastPosition()
+    {
+        server().setOverride("detail", 200, detailWith({"a$" + m_mp4}));
+        QTemporaryDir dir;
+        const QString prefs = dir.filePath("quit.ini");
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("SOLVANTO_QUIT_TEST_PREFS", prefs);
+        env.insert("SOLVANTO_QUIT_TEST_API", server().baseUrl().toString());
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        // The catalogue answers from this process: wait in the event loop.
+        QVERIFY(QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, 40000));
+        QCOMPARE(child.exitCode(), 0);
+        qint64 position = -1, storedBefore = -1;
+        for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+            if (line.startsWith("quit-test position "))
+                position = line.mid(19).toLongLong();
+            if (line.startsWith("quit-test stored-before "))
+                storedBefore = line.mid(24).toLongLong();
+        }
+        QVERIFY(position >= 9);
+        QVERIFY(storedBefore < position); // it was only in memory when quit came
+
+        const QString own = Preferences::instance().filePath();
+        Preferences::instance().setFilePath(prefs);
+        const qint64 stored = WatchHistory::resumePosition(WatchHistory::progressKey("77", 0, 0));
+        const QJsonArray history = WatchHistory::read();
+        Preferences::instance().setFilePath(own);
+        QCOMPARE(stored, position);
+        QCOMPARE(history.size(), 1);
+        QCOMPARE(history.first().toObject().value("position").toInteger(), position);
     }
 
     // Indices out of range fall back to the first source and episode.
@@ -298,5 +569,14 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVideoPageState)
+int main(int argc, char **argv)
+{
+    const QString quitPrefs = qEnvironmentVariable("SOLVANTO_QUIT_TEST_PREFS");
+    if (!quitPrefs.isEmpty())
+        return playAndQuit(argc, argv, quitPrefs, qEnvironmentVariable("SOLVANTO_QUIT_TEST_API"));
+    QGuiApplication app(argc, argv);
+    TestVideoPageState test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_video_page_state.moc"

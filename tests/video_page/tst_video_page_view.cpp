@@ -8,6 +8,7 @@
 #include "marquee_text_state.h"
 #include "platform/preferences.h"
 #include "spatial_navigator.h"
+#include "stall_trap.h"
 #include "video_page_state.h"
 #include "video_player.h"
 
@@ -43,12 +44,16 @@ QByteArray detailWith(const QList<QStringList> &sources)
     return QJsonDocument(QJsonObject{{"list", QJsonArray{record}}}).toJson(QJsonDocument::Compact);
 }
 
-// `count` episodes whose stream nobody serves: the player never initialises.
+// The port of a loopback address where a connect never completes.
+quint16 g_stallPort = 0;
+
+// `count` episodes whose stream never answers (the connect hangs, no error):
+// the player stays initialising, with the spinner and an empty panel.
 QStringList deadEpisodes(int count, const QString &tag = "a")
 {
     QStringList episodes;
     for (int i = 0; i < count; ++i)
-        episodes.append(QString("第%1集$http://127.0.0.1:1/%2/%1.mp4").arg(i + 1).arg(tag));
+        episodes.append(QString("第%1集$http://127.0.0.1:%3/%2/%1.mp4").arg(i + 1).arg(tag).arg(g_stallPort));
     return episodes;
 }
 
@@ -70,6 +75,7 @@ class TestVideoPageView : public QObject
     Q_OBJECT
 
     std::unique_ptr<CatalogueFixture> m_catalogue;
+    StallTrap m_stall;
     QTemporaryDir m_dir;
     QString m_longClip;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
@@ -131,6 +137,8 @@ private slots:
     {
         VideoPlayer::setHeadlessByDefault(true);
         Preferences::instance().setFilePath(m_dir.filePath("prefs.ini"));
+        QVERIFY(m_stall.open());
+        g_stallPort = m_stall.port();
         m_catalogue = std::make_unique<CatalogueFixture>();
         QVERIFY(server().ensureMedia());
         // Long enough for ten-second steps in both directions; served from the
@@ -183,7 +191,8 @@ private slots:
         QVERIFY(item("playerBackButton")->isVisible());
     }
 
-    // A stream that never opens: the spinner and an empty panel at 00:00 / 00:00.
+    // A stream that stalls without an error may still come: the spinner and an
+    // empty panel at 00:00 / 00:00 stay, no failure is shown.
     void panelWhileInitialising()
     {
         QVERIFY(openLoaded(detailWith({deadEpisodes(1)})));
@@ -191,13 +200,41 @@ private slots:
         for (int round = 0; round < 2; ++round) {
             QVERIFY(item("progressPanel")->isVisible());
             QVERIFY(item("playerSpinner")->isVisible());
+            QVERIFY(!item("playFailedView")->isVisible());
             QCOMPARE(textOf(item("positionText")), QString("00:00"));
             QCOMPARE(textOf(item("durationText")), QString("00:00"));
             QCOMPARE(item("progressFill")->width(), 0.0);
             if (round == 0)
-                QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 10000);
+                QTest::qWait(1500);
         }
+        QCOMPARE(failed.count(), 0);
         QVERIFY(!state()->playerReady());
+    }
+
+    // A stream the player reports it cannot open (here a 404): a centred white
+    // message with the episode's name replaces the spinner and the panel; the
+    // back button and the side panel stay, and the next episode plays.
+    void failedStreamShowsMessage()
+    {
+        const QString missing = server().baseUrl().toString() + "/media/missing.m3u8";
+        QVERIFY(openLoaded(detailWith({{"第一集$" + missing, "第二集$" + m_longClip}})));
+        QTRY_VERIFY_WITH_TIMEOUT(item("playFailedView")->isVisible(), 15000);
+        QCOMPARE(textOf(item("playFailedText")), QString("视频加载失败"));
+        QCOMPARE(textOf(item("playFailedEpisode")), QString("第一集"));
+        QCOMPARE(item("playFailedText")->property("color").value<QColor>(), QColor("white"));
+        QQuickItem *area = item("playerArea");
+        const QPointF centre = item("playFailedView")->mapToItem(area, item("playFailedView")->boundingRect().center());
+        QVERIFY(qAbs(centre.x() - area->width() / 2) < 1 && qAbs(centre.y() - area->height() / 2) < 1);
+        QVERIFY(!item("playerSpinner")->isVisible());
+        QVERIFY(!item("progressPanel")->isVisible());
+        QVERIFY(item("playerBackButton")->isVisible());
+        QVERIFY(item("sidePanel")->isVisible());
+        QVERIFY(WatchHistory::read().isEmpty());
+
+        state()->playEpisode(1);
+        QVERIFY(!item("playFailedView")->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(state()->playerReady(), 10000);
+        QVERIFY(!item("playFailedView")->isVisible());
     }
 
     void previousAndNext_data()

@@ -7,7 +7,7 @@
 //
 // Writes detail_one_source.png, detail_sources.png, player_loading.png,
 // player_controls.png, player_controls_hidden.png, player_fullscreen.png,
-// player_ticker.png and player_web.png into OUT_DIR.
+// player_ticker.png, player_web.png and player_failed.png into OUT_DIR.
 #include "catalogue_server.h"
 #include "common/api.h"
 #include "platform/image_cache.h"
@@ -92,7 +92,7 @@ int main(int argc, char *argv[])
     // A title with exactly one play source.
     int oneSourceId = 0;
     const SampleCatalogue catalogue(QDate::currentDate().year());
-    for (const Title &title : catalogue.titles()) {
+    for (const SampleTitle &title : catalogue.titles()) {
         if (title.sources.size() == 1) {
             oneSourceId = title.id;
             break;
@@ -176,6 +176,20 @@ int main(int argc, char *argv[])
     QTest::qWait(4000);
     shoot("player_web");
     closeTop();
+
+    // An episode whose stream cannot be opened (a 404): the failure message.
+    server.setOverride("detail", 200,
+                       "{\"list\":[{\"vod_id\":77,\"vod_name\":\"测试片\",\"vod_remarks\":\"HD\",\"vod_year\":\"2023\","
+                       "\"vod_play_from\":\"m3u8\",\"vod_play_url\":\"第01集$"
+                           + server.baseUrl().toString().toUtf8() + "/media/missing.m3u8#第02集$"
+                           + server.baseUrl().toString().toUtf8() + "/media/hls/index.m3u8\"}]}");
+    player = open("video_page/VideoPage.qml", {{"titleId", "77"}, {"sourceIndex", 0}, {"episodeIndex", 0}});
+    state = player->findChild<VideoPageState *>();
+    waitFor([&] { return state->playFailed(); }, 15000, "the failure");
+    QTest::qWait(500);
+    shoot("player_failed");
+    closeTop();
+    server.clearFaults();
     QTest::qWait(200);
     return 0;
 }

@@ -39,10 +39,44 @@ FocusScope {
     FadingCubeIndicator {
         objectName: "playerSpinner"
         anchors.centerIn: parent
-        visible: area.videoEngine && !area.pageState.playerReady
+        visible: area.videoEngine && !area.pageState.playerReady && !area.pageState.playFailed
         color: Theme.primary
         size: 50
         duration: 2400
+    }
+
+    // An episode that cannot play says so instead of spinning for ever; the
+    // side panel and the back button stay in reach for another choice.
+    Column {
+        objectName: "playFailedView"
+        anchors.centerIn: parent
+        width: parent.width - 80
+        spacing: 10
+        visible: !area.pageState.isLoading && area.pageState.playFailed
+
+        Text {
+            objectName: "playFailedText"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: "视频加载失败"
+            textFormat: Text.PlainText
+            color: "white"
+            font.pixelSize: 18
+            font.bold: true
+        }
+        Text {
+            objectName: "playFailedEpisode"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            visible: text !== ""
+            text: area.pageState.episodeName
+            textFormat: Text.PlainText
+            color: "white"
+            font.pixelSize: 14
+            elide: Text.ElideRight
+            maximumLineCount: 2
+            wrapMode: Text.Wrap
+        }
     }
 
     // The web view is made only while a web episode plays.

@@ -4,9 +4,11 @@
 #include "common/debug_log.h"
 #include "common/text_limits.h"
 #include "common/watch_history.h"
+#include "platform/preferences.h"
 #include "video_player.h"
 #include "wake_lock.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QUrl>
 #include <cmath>
@@ -26,6 +28,17 @@ VideoPageState::VideoPageState(QObject *parent)
     m_hideTimer.setSingleShot(true);
     m_hideTimer.setInterval(kHideDelayMs);
     connect(&m_hideTimer, &QTimer::timeout, this, [this] { setShowControls(false); });
+    m_progressWriteTimer.setSingleShot(true);
+    m_progressWriteTimer.setInterval(kProgressWriteIntervalMs);
+    connect(&m_progressWriteTimer, &QTimer::timeout, this, &VideoPageState::writeProgress);
+    // Quitting the app mid-episode keeps the last position: written and synced
+    // while the event loop can no longer do it in the background.
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            writeProgress();
+            Preferences::instance().sync();
+        });
+    }
 }
 
 VideoPageState::~VideoPageState()
@@ -68,6 +81,19 @@ void VideoPageState::updateEpisodeModel()
     for (int i = 0; i < m_episodes.size(); ++i)
         rows.append({QString::number(i), {TextLimits::cut(m_episodes[i].name, TextLimits::kName), m_episodes[i].url}});
     m_episodeModel->setRows(rows);
+}
+
+QString VideoPageState::episodeName() const
+{
+    return m_episodeIndex >= 0 && m_episodeIndex < m_episodes.size() ? m_episodes[m_episodeIndex].name : QString();
+}
+
+void VideoPageState::setPlayFailed(bool failed)
+{
+    if (m_playFailed == failed)
+        return;
+    m_playFailed = failed;
+    emit playFailedChanged();
 }
 
 bool VideoPageState::wakeLockActive() const
@@ -174,6 +200,7 @@ void VideoPageState::switchSource(int sourceIndex, int episodeIndex)
     m_episodes = PlaySources::episodes(m_sources[sourceIndex].urls);
     emit sourceIndexChanged();
     emit episodesChanged();
+    emit episodeNameChanged();
     if (m_episodes.isEmpty())
         return;
     int episode = episodeIndex >= 0 ? episodeIndex : 0;
@@ -193,6 +220,7 @@ void VideoPageState::playEpisode(int episodeIndex)
 
     m_episodeIndex = episodeIndex;
     emit episodeIndexChanged();
+    emit episodeNameChanged();
     const QString url = m_episodes[episodeIndex].url;
     m_useVideoPlayer = playsInVideoPlayer(url);
     if (m_useVideoPlayer)
@@ -208,18 +236,32 @@ bool VideoPageState::playsInVideoPlayer(const QString &url)
     return url.contains(QLatin1String(".m3u8")) || url.contains(QLatin1String(".mp4"));
 }
 
+QString VideoPageState::playableUrl(const QString &url)
+{
+    // Tolerant reading accepts what browsers accept and escapes it; the scheme
+    // comes out in lower case, so "HTTP://" is http.
+    const QUrl parsed(url.trimmed(), QUrl::TolerantMode);
+    const QString scheme = parsed.scheme();
+    if (!parsed.isValid() || parsed.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return QString();
+    return parsed.toString(QUrl::FullyEncoded);
+}
+
 bool VideoPageState::isWebUrl(const QString &url)
 {
-    const QUrl parsed(url, QUrl::StrictMode);
-    const QString scheme = parsed.scheme();
-    return parsed.isValid() && !parsed.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return !playableUrl(url).isEmpty();
 }
 
 // ---- engines ----------------------------------------------------------------
 
 void VideoPageState::disposePlayer()
 {
+    // What the stream reached is written before it goes (episode or source
+    // change, the screen closing).
+    writeProgress();
+    m_progressWriteTimer.stop();
+    setPlayFailed(false);
     if (m_wakeLockWanted) {
         m_wakeLock->release();
         m_wakeLockWanted = false;
@@ -246,22 +288,37 @@ void VideoPageState::disposePlayer()
 
 void VideoPageState::initVideoPlayer(const QString &url)
 {
-    // A text that does not even parse as a URL gets no player: the spinner stays.
-    if (!QUrl(url, QUrl::StrictMode).isValid())
+    // Only http/https streams play; anything else fails at once, no player is made.
+    const QString address = playableUrl(url);
+    if (address.isEmpty()) {
+        setPlayFailed(true);
         return;
+    }
     auto *player = new VideoPlayer(this);
     m_player = player;
     // The player is the context: once it is replaced or released, its late
     // initialisation is dropped and touches nothing.
-    player->open(url, player, [this, player](const QString &error) {
-        if (m_player != player || !error.isEmpty())
+    player->open(address, player, [this, player](const QString &error) {
+        if (m_player != player)
             return;
+        if (!error.isEmpty()) {
+            // It will never play: let go of it and show the failure. Nothing was
+            // stored, as the progress listener was never attached.
+            m_player = nullptr;
+            player->disconnect(this);
+            player->dispose();
+            player->deleteLater();
+            setPlayFailed(true);
+            emit engineChanged();
+            return;
+        }
         m_progressKey = WatchHistory::progressKey(m_titleId, m_sourceIndex, m_episodeIndex);
         const qint64 resumeAt = WatchHistory::resumePosition(m_progressKey);
         if (resumeAt > 0)
             player->seek(double(resumeAt));
         player->play();
         connect(player, &VideoPlayer::changed, this, &VideoPageState::onPlayerChanged);
+        connect(player, &VideoPlayer::seeked, this, &VideoPageState::writeProgress);
         m_playerReady = true;
         emit playerReadyChanged();
         resetHideTimer();
@@ -270,33 +327,49 @@ void VideoPageState::initVideoPlayer(const QString &url)
 
 void VideoPageState::initWebView(const QString &url)
 {
-    if (isWebUrl(url))
-        m_webUrl = url;
+    m_webUrl = playableUrl(url);
+    if (m_webUrl.isEmpty())
+        setPlayFailed(true);
 }
 
 void VideoPageState::onPlayerChanged()
 {
     if (!m_player)
         return;
-    const qint64 seconds = qint64(std::floor(m_player->position()));
-    if (seconds <= 5)
+    const qint64 seconds = storedSeconds(m_player->position());
+    if (seconds > 5) {
+        // Kept in memory on every notification: the indices and the episode name
+        // are those of this moment, even if a source change follows before the write.
+        WatchHistory::Snapshot &pending = m_pendingProgress;
+        pending.record = m_videoDetail;
+        pending.titleId = m_titleId;
+        pending.sourceIndex = m_sourceIndex;
+        pending.episodeIndex = m_episodeIndex;
+        pending.episodeName = episodeName();
+        pending.positionSeconds = seconds;
+        pending.durationSeconds = storedSeconds(m_player->duration());
+        m_pendingProgressKey = m_progressKey;
+        m_progressPending = true;
+    }
+    if (!m_progressPending)
         return;
-    WatchHistory::storeProgress(m_progressKey, seconds);
-    saveToHistory();
+    // A pause (or the end of the stream) writes at once; while playing, at most
+    // once per interval, so a crash loses at most the last interval.
+    if (!m_player->isPlaying())
+        writeProgress();
+    else if (!m_progressWriteTimer.isActive())
+        m_progressWriteTimer.start();
 }
 
-void VideoPageState::saveToHistory()
+void VideoPageState::writeProgress()
 {
-    WatchHistory::Snapshot snapshot;
-    snapshot.record = m_videoDetail;
-    snapshot.titleId = m_titleId;
-    snapshot.sourceIndex = m_sourceIndex;
-    snapshot.episodeIndex = m_episodeIndex;
-    snapshot.episodeName = m_episodeIndex < m_episodes.size() ? m_episodes[m_episodeIndex].name : QString();
-    snapshot.positionSeconds = m_player ? qint64(std::floor(m_player->position())) : 0;
-    snapshot.durationSeconds = m_player ? qint64(std::floor(m_player->duration())) : 0;
-    snapshot.timeMs = QDateTime::currentMSecsSinceEpoch();
-    WatchHistory::save(snapshot);
+    m_progressWriteTimer.stop();
+    if (!m_progressPending)
+        return;
+    m_progressPending = false;
+    WatchHistory::storeProgress(m_pendingProgressKey, m_pendingProgress.positionSeconds);
+    m_pendingProgress.timeMs = QDateTime::currentMSecsSinceEpoch();
+    WatchHistory::save(m_pendingProgress);
 }
 
 // ---- controls -----------------------------------------------------------------
@@ -397,9 +470,14 @@ bool VideoPageState::refuseBack()
     return true;
 }
 
+qint64 VideoPageState::storedSeconds(double seconds)
+{
+    return qint64(std::floor(VideoPlayer::knownSeconds(seconds)));
+}
+
 QString VideoPageState::formatDuration(double seconds)
 {
-    const qint64 total = qMax<qint64>(0, qint64(std::floor(seconds)));
+    const qint64 total = storedSeconds(seconds);
     const qint64 hours = total / 3600;
     const QString mmss = QStringLiteral("%1:%2").arg((total / 60) % 60, 2, 10, QLatin1Char('0'))
                              .arg(total % 60, 2, 10, QLatin1Char('0'));
@@ -408,8 +486,10 @@ QString VideoPageState::formatDuration(double seconds)
 
 double VideoPageState::progressFraction(double position, double duration)
 {
-    const qint64 durationMs = qint64(std::floor(duration * 1000));
+    // Both at most kMaxSeconds, so the milliseconds stay far inside qint64.
+    const qint64 durationMs = qint64(std::floor(VideoPlayer::knownSeconds(duration) * 1000));
     if (durationMs < 1)
         return 0;
-    return qBound(0.0, double(qint64(std::floor(position * 1000))) / double(durationMs), 1.0);
+    const qint64 positionMs = qint64(std::floor(VideoPlayer::knownSeconds(position) * 1000));
+    return qBound(0.0, double(positionMs) / double(durationMs), 1.0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/play_sources.h"
+#include "common/watch_history.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -41,6 +42,12 @@ class VideoPageState : public QObject
     Q_PROPERTY(bool playerReady READ playerReady NOTIFY playerReadyChanged)
     // The page the web view shows; empty when there is none (only http/https load).
     Q_PROPERTY(QString webUrl READ webUrl NOTIFY engineChanged)
+    // The current episode cannot play: its stream could not be opened, or its
+    // URL is not an http/https address. The area shows a short message instead
+    // of the spinner; a stream that is merely slow keeps the spinner.
+    Q_PROPERTY(bool playFailed READ playFailed NOTIFY playFailedChanged)
+    // The name of the current episode ("" when there is none).
+    Q_PROPERTY(QString episodeName READ episodeName NOTIFY episodeNameChanged)
     Q_PROPERTY(bool showControls READ showControls NOTIFY showControlsChanged)
     Q_PROPERTY(bool isFullScreen READ isFullScreen WRITE setFullScreen NOTIFY isFullScreenChanged)
     Q_PROPERTY(QString appNotice READ appNotice NOTIFY appNoticeChanged)
@@ -66,6 +73,8 @@ public:
     VideoPlayer *player() const { return m_player; }
     bool playerReady() const { return m_playerReady; }
     QString webUrl() const { return m_webUrl; }
+    bool playFailed() const { return m_playFailed; }
+    QString episodeName() const;
     bool showControls() const { return m_showControls; }
     bool isFullScreen() const { return m_isFullScreen; }
     void setFullScreen(bool fullScreen);
@@ -98,14 +107,30 @@ public:
     // Tears the engine down; the screen calls it when it closes.
     Q_INVOKABLE void disposePlayer();
 
-    // "05:07", "01:02:03"; whole seconds.
+    // "05:07", "01:02:03"; whole seconds. A time that is not a finite number from
+    // 0 to VideoPlayer::kMaxSeconds is unknown and shows as "00:00".
     Q_INVOKABLE static QString formatDuration(double seconds);
     // Position over duration in whole milliseconds, 0 without a duration, clamped to 0..1.
+    // An unknown position or duration (see formatDuration) gives 0.
     Q_INVOKABLE static double progressFraction(double position, double duration);
+    // Whole seconds of a position or duration as the history and the progress
+    // key store them: truncated; 0 for an unknown time (see formatDuration).
+    static qint64 storedSeconds(double seconds);
     // The engine a URL plays in: case-sensitive ".m3u8" / ".mp4" anywhere in it.
     static bool playsInVideoPlayer(const QString &url);
+    // The address either engine is given for an episode URL, read as a browser
+    // reads what it is handed: surrounding spaces dropped, characters a URL may
+    // not hold literally (space, '|', '{', '"', a '%' not starting an escape)
+    // percent-encoded. Only http and https with a host are played; anything else
+    // (file:, other schemes, local paths, no scheme) gives "".
+    static QString playableUrl(const QString &url);
     // Only web pages: other schemes (and no scheme) load nothing.
     static bool isWebUrl(const QString &url);
+
+    // While a stream plays, its position is kept in memory on every notification
+    // and written to the store at most this often; pauses, seeks, episode and
+    // source changes, closing the screen and quitting the app write at once.
+    static constexpr int kProgressWriteIntervalMs = 1000;
 
     void setHideDelayMs(int ms) { m_hideTimer.setInterval(ms); }
     int hideDelayMs() const { return m_hideTimer.interval(); }
@@ -124,6 +149,8 @@ signals:
     void isFullScreenChanged();
     void appNoticeChanged();
     void wakeLockActiveChanged();
+    void playFailedChanged();
+    void episodeNameChanged();
     // The screen is to be left (back arrow, back button outside full-screen).
     void leaveRequested();
 
@@ -133,7 +160,9 @@ private:
     void initVideoPlayer(const QString &url);
     void initWebView(const QString &url);
     void onPlayerChanged();
-    void saveToHistory();
+    // Writes the position and history entry kept since the last write, if any.
+    void writeProgress();
+    void setPlayFailed(bool failed);
     void setLoading(bool loading);
     void setShowControls(bool show);
 
@@ -157,6 +186,12 @@ private:
     QPointer<VideoPlayer> m_player;
     bool m_playerReady = false;
     QString m_progressKey;
+    // The newest position past 5 s and its history entry, not yet written.
+    WatchHistory::Snapshot m_pendingProgress;
+    QString m_pendingProgressKey;
+    bool m_progressPending = false;
+    QTimer m_progressWriteTimer;
+    bool m_playFailed = false;
     QString m_webUrl;
     WakeLock *m_wakeLock = nullptr;
     bool m_wakeLockWanted = false;
