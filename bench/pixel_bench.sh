@@ -72,6 +72,7 @@ pids+=($!)
 python3 "$root/bench/pixels/version_proxy.py" "$port" "$catalogue_port" "$version" "$work/details.log" &
 pids+=($!)
 for _ in $(seq 1 900); do grep -q "listening on" "$work/catalogue.log" && break; sleep 0.1; done
+for _ in $(seq 1 100); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
 sleep 0.5
 media="http://127.0.0.1:$catalogue_port/media"
 
@@ -82,7 +83,7 @@ row="${ROW:-170,845,1900,995}"
 # The centre of the picture, where the colour bars of the test clips show.
 centre="660,340,1260,740"
 
-[ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
+if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 fresh_home() {
   local dir
   dir="$(mktemp -d "$work/home.XXXXXX")"
@@ -101,6 +102,7 @@ key() {       # key NAME [pause]: one key press on the display, then a pause for
   xdotool key --clearmodifiers "$1"
   sleep "${2:-0.7}"
 }
+# Screenshots of the first round only, for looking at what was measured.
 shot() { convert "xwd:$fb" "$work/$1.png" 2>/dev/null || true; }
 end_group() { kill -TERM -- "-$1" 2>/dev/null || true; sleep 1; kill -KILL -- "-$1" 2>/dev/null || true; }
 field() { sed -n "s/.*\b$1=\([^ ]*\).*/\1/p" <<<"$2"; }
@@ -115,12 +117,12 @@ if [[ " $sections " == *" start "* ]]; then
     app_home="$(fresh_home)"
     floor_home="$(fresh_home)"
     for phase in first warm; do
-      line="$(start_app "$app_home")"
+      line="$(start_app "$app_home")" || true
       record "start subject=app phase=$phase ${line% pid=*}"
-      [ "$run" = 1 ] && shot "home-$phase"
+      if [ "$run" = 1 ]; then shot "home-$phase"; fi
       pid="$(field pid "$line")"
-      [ -n "$pid" ] && end_group "$pid"
-      line="$(in_home "$floor_home" "$fbwatch" start "$fb" "$row" --settle 1500 --min-lit 15 --timeout 30 -- "$floor" "$row")"
+      if [ -n "$pid" ]; then end_group "$pid"; fi
+      line="$(in_home "$floor_home" "$fbwatch" start "$fb" "$row" --settle 1500 --min-lit 15 --timeout 30 -- "$floor" "$row")" || true
       record "start subject=floor phase=$phase $line"
     done
     echo "start-up run $run of $runs done" >&2
@@ -155,15 +157,15 @@ back_from_player() {   # Escape until the picture is gone (a first one may only 
 }
 timed_ok() {   # timed_ok TITLE: OK on the focused 立即播放, timed to the first video pixels
   local title="$1" line
-  line="$("$fbwatch" video "$fb" "$centre" --timeout 20 -- xdotool key --clearmodifiers Return)"
+  line="$("$fbwatch" video "$fb" "$centre" --timeout 20 -- xdotool key --clearmodifiers Return)" || true
   sleep 3
   record "play subject=app format=$(source_format "$title" 0) title=$title $line $("$fbwatch" mem "$pid")"
-  [ "$run" = 1 ] && shot "play-$title"
+  if [ "$run" = 1 ]; then shot "play-$title"; fi
 }
 play_round() {
   local home line title
   # First app run: the hero.
-  line="$(start_app "$(fresh_home)")"
+  line="$(start_app "$(fresh_home)")" || true
   pid="$(field pid "$line")"
   [ -n "$pid" ] || { record "play error=no_home"; return; }
   sleep 1
@@ -175,7 +177,7 @@ play_round() {
   # Second app run: through the watch history to the title with a web source.
   home="$(fresh_home)"
   python3 "$root/bench/pixels/seed_history.py" "$home/config" "$catalogue_port" "$web_title"
-  line="$(start_app "$home")"
+  line="$(start_app "$home")" || true
   pid="$(field pid "$line")"
   [ -n "$pid" ] || { record "play error=no_home"; return; }
   sleep 1
@@ -197,11 +199,11 @@ play_round() {
   record "web subject=app stage=before $("$fbwatch" mem "$pid")"
   key Right; key Up; key Right; key Return; key Down  # the web source tab, one of its episodes
   key Return 8                                       # the page loads and shows
-  [ "$run" = 1 ] && shot "web-open"
+  if [ "$run" = 1 ]; then shot "web-open"; fi
   record "web subject=app stage=open $("$fbwatch" mem "$pid")"
   key Escape 3                                       # back to the detail screen
   record "web subject=app stage=after $("$fbwatch" mem "$pid")"
-  [ "$run" = 1 ] && shot "web-after"
+  if [ "$run" = 1 ]; then shot "web-after"; fi
   end_group "$pid"
 }
 if [[ " $sections " == *" play "* ]]; then
@@ -209,8 +211,8 @@ if [[ " $sections " == *" play "* ]]; then
     play_round
     for format in hls mp4; do
       url="$media/hls/index.m3u8"
-      [ "$format" = mp4 ] && url="$media/clip.mp4"
-      line="$("$fbwatch" video "$fb" "$centre" --timeout 20 -- mpv --no-config --fs --vo=x11 --ao=null "$url")"
+      if [ "$format" = mp4 ]; then url="$media/clip.mp4"; fi
+      line="$("$fbwatch" video "$fb" "$centre" --timeout 20 -- mpv --no-config --fs --vo=x11 --ao=null "$url")" || true
       record "play subject=mpv format=$format $line"
     done
     echo "playback run $run of $runs done" >&2
