@@ -101,9 +101,9 @@ private slots:
         auto *state = new DetailPageState;
         state->setTitleId("1001");
         state->start();
-        delete state;
         QTRY_COMPARE(catalogue.server->requestCount("detail"), 1);
-        QTest::qWait(400); // the answer arrives with nobody to take it
+        delete state;
+        QTest::qWait(400); // the request in flight is dropped with nobody to take it
     }
 };
 

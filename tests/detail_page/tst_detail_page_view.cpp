@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest/quicktest.h>
 #include <QtTest>
 #include <clocale>
 
@@ -125,6 +126,29 @@ private slots:
             QMetaObject::invokeMethod(navigation(), "close");
     }
 
+    // A long episode list builds only the buttons in reach, and the arrows
+    // still walk down into the rows not built yet.
+    void longEpisodeListIsBuiltLazily()
+    {
+        QVERIFY(openLoaded(detailBody(1, 2000)));
+        QCOMPARE(detailState()->episodeModel()->count(), 2000);
+        QVERIFY(QQuickTest::qWaitForPolish(m_window));
+        const auto built = [this] {
+            QList<QQuickItem *> buttons;
+            findItems(item("episodeGrid"), "episode", buttons);
+            return buttons.size();
+        };
+        QVERIFY2(built() > 0 && built() < 300, qPrintable(QString::number(built())));
+
+        findItem(item("episodeGrid"), "episode0")->forceActiveFocus();
+        for (int i = 0; i < 30; ++i)
+            QTest::keyClick(m_window, Qt::Key_Down);
+        QQuickItem *focused = focusedTile();
+        QVERIFY(focused);
+        QVERIFY2(focused->objectName().mid(7).toInt() > 100, qPrintable(focused->objectName()));
+        QVERIFY(built() < 400);
+    }
+
     // The spinner while the record is on its way, then the content laid out in
     // fractions of the window; no tile has the focus.
     void loadingThenContent()
@@ -173,8 +197,9 @@ private slots:
         QTest::newRow("director missing") << QJsonObject{{"vod_director", QJsonValue::Null}} << "directorRow" << "未知";
         QTest::newRow("actors missing") << QJsonObject{{"vod_actor", QJsonValue::Null}} << "actorRow" << "未知";
         QTest::newRow("actors joined") << QJsonObject{{"vod_actor", "A,B,C，D"}} << "actorRow" << "A / B / C，D";
+        // Tags removed, character references decoded.
         QTest::newRow("synopsis tags") << QJsonObject{{"vod_content", "<p>Hello<br/>world</p>&amp;"}}
-                                       << "detailSynopsis" << "Helloworld&amp;";
+                                       << "detailSynopsis" << "Helloworld&";
         QTest::newRow("synopsis missing") << QJsonObject{{"vod_content", QJsonValue::Null}} << "detailSynopsis" << "暂无介绍";
         QTest::newRow("synopsis empty") << QJsonObject{{"vod_content", ""}} << "detailSynopsis" << "";
         QTest::newRow("markup stays text") << QJsonObject{{"vod_name", "<b>粗</b>"}} << "detailTitle" << "<b>粗</b>";

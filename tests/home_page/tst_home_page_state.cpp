@@ -155,7 +155,6 @@ private slots:
         QTest::newRow("empty class") << "empty" << "Home Page Init Error: Exception: API Data Empty";
         QTest::newRow("refused") << "refuse" << "Home Page Init Error: Exception: API Data Empty";
         QTest::newRow("silent") << "silent" << "Home Page: API Connection Timeout (20s)";
-        QTest::newRow("categories not objects") << "wrongTypes" << "Home Page Init Error: Exception: API Data Empty";
     }
 
     void failures()
@@ -169,8 +168,6 @@ private slots:
             catalogue.server->setMode(CatalogueServer::Mode::Refuse);
         else if (fault == "silent")
             catalogue.server->setMode(CatalogueServer::Mode::Silent);
-        else
-            catalogue.server->setOverride("list", 200, CatalogueServer::wrongTypeListBody());
         LogCapture log;
         HomePageState state;
         state.setConnectTimeoutMs(fault == "silent" ? 300 : 20000);

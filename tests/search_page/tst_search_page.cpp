@@ -163,15 +163,18 @@ private slots:
         SearchPageState state;
         state.loadHistory();
         QSignalSpy historyChanged(&state, &SearchPageState::historyChanged);
+        LogCapture log;
 
         state.setKeyword("a");
         QVERIFY(state.searching());
         state.setKeyword("ab");
         state.setKeyword("abc");
-        QTRY_COMPARE(catalogue.server->requestCount("videolist"), 3);
         QTRY_VERIFY(!state.searching());
 
-        QCOMPARE(sentKeywords(*catalogue.server), QStringList({"a", "ab", "abc"}));
+        // Every change asks; the requests of the keywords typed over are
+        // aborted, so only the last one has to reach the server.
+        QCOMPARE(log.count("Requesting API: videolist"), 3);
+        QCOMPARE(sentKeywords(*catalogue.server).last(), QString("abc"));
         const QUrlQuery last = catalogue.query();
         QCOMPARE(last.queryItemValue("pg"), QString("1"));
         QCOMPARE(last.queryItemValue("by"), QString("time"));

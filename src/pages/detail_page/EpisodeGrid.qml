@@ -1,41 +1,95 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Solvanto
 
-// The selected source's episodes, flowing left to right and wrapping, 12 px
-// apart; scrolls vertically. Buttons are as wide as their names, at least
-// 0.1 H, which a fixed-cell grid cannot do: the flow builds them all.
-Flickable {
+// The selected source's episodes, 12 px apart, scrolling vertically. Up to
+// a few hundred, they flow left to right and wrap, each button as wide as its
+// name and at least 0.1 H, which a fixed-cell grid cannot do, so the flow
+// builds them all. A longer list (a daily show, a broken answer) would take
+// seconds to build that way: it becomes a grid of equal cells that builds
+// only the rows in reach.
+Item {
     id: grid
 
     required property DetailPageState detailState
     property real unitH: 1080
     // Room for a focused button to grow without being cut.
     readonly property real growRoom: 8
+    readonly property int flowLimit: 300
 
-    clip: true
-    contentWidth: width
-    contentHeight: flow.height + 2 * growRoom
-    flickableDirection: Flickable.VerticalFlick
-    boundsBehavior: Flickable.StopAtBounds
+    Loader {
+        anchors.fill: parent
+        sourceComponent: grid.detailState.episodes.count > grid.flowLimit ? cellGrid : flowGrid
+    }
 
-    Flow {
-        id: flow
-        x: grid.growRoom
-        y: grid.growRoom
-        width: grid.width - 2 * grid.growRoom
-        spacing: 12
+    Component {
+        id: flowGrid
 
-        Repeater {
+        Flickable {
+            clip: true
+            contentWidth: width
+            contentHeight: flow.height + 2 * grid.growRoom
+            flickableDirection: Flickable.VerticalFlick
+            boundsBehavior: Flickable.StopAtBounds
+
+            Flow {
+                id: flow
+                x: grid.growRoom
+                y: grid.growRoom
+                width: parent.width - 2 * grid.growRoom
+                spacing: 12
+
+                Repeater {
+                    model: grid.detailState.episodes
+
+                    EpisodeButton {
+                        required property int index
+
+                        objectName: "episode" + index
+                        unitH: grid.unitH
+                        maxWidth: flow.width
+                        onTapped: grid.detailState.playEpisode(index)
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: cellGrid
+
+        GridView {
+            id: cells
+            clip: true
+            leftMargin: grid.growRoom
+            topMargin: grid.growRoom
+            bottomMargin: grid.growRoom
+            cellWidth: Math.round(grid.unitH * 0.1) + 12
+            cellHeight: Math.round(grid.unitH * 0.05) + 12
+            flickableDirection: Flickable.VerticalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            keyNavigationEnabled: false
+            // No current item: it would take the focus from the tile that has it.
+            currentIndex: -1
+            // The next row exists before the focus moves down to it.
+            cacheBuffer: cellHeight * 2
             model: grid.detailState.episodes
 
-            EpisodeButton {
-                required property int index
+            delegate: Item {
+                id: cell
 
-                objectName: "episode" + index
-                unitH: grid.unitH
-                maxWidth: flow.width
-                onTapped: grid.detailState.playEpisode(index)
+                required property int index
+                required property string name
+
+                width: cells.cellWidth
+                height: cells.cellHeight
+
+                EpisodeButton {
+                    objectName: "episode" + cell.index
+                    name: cell.name
+                    unitH: grid.unitH
+                    maxWidth: cells.cellWidth - 12
+                    onTapped: grid.detailState.playEpisode(cell.index)
+                }
             }
         }
     }

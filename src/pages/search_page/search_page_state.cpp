@@ -48,8 +48,11 @@ void SearchPageState::useHistoryEntry(const QString &entry)
 
 void SearchPageState::onSearch(const QString &keyword)
 {
-    // A newer keyword makes every answer still on its way stale.
+    // A newer keyword makes every answer still on its way stale: its request
+    // is aborted with the scope it was asked in.
     const int generation = ++m_searchGeneration;
+    delete m_searchScope;
+    m_searchScope = nullptr;
     if (keyword.isEmpty()) {
         setResults({});
         setSearching(false);
@@ -60,8 +63,9 @@ void SearchPageState::onSearch(const QString &keyword)
     query.page = 1;
     query.order = QStringLiteral("time");
     query.wd = keyword;
-    // The state is the context: an answer after the screen closed is dropped.
-    Api::getVideoList(query, this, [this, generation](const QJsonObject &envelope) {
+    // A child of the state: an answer after the screen closed is dropped too.
+    m_searchScope = new QObject(this);
+    Api::getVideoList(query, m_searchScope, [this, generation](const QJsonObject &envelope) {
         if (generation != m_searchGeneration)
             return;
         const QJsonValue list = envelope.value(QStringLiteral("list"));

@@ -73,4 +73,6 @@ private:
     bool m_historyLoaded = false;
     bool m_searching = false;
     int m_searchGeneration = 0;
+    // Parent of the request of the present keyword.
+    QObject *m_searchScope = nullptr;
 };
