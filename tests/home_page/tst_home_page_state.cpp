@@ -480,6 +480,64 @@ private slots:
         QCOMPARE(state.filterRowData().first().toMap().value("title").toString(), QString("年份"));
     }
 
+    // A category picked while the first home load still runs: that load is
+    // dropped, and loading ends only when the category's own page has come.
+    void loadingEndsWithTheCurrentLoad()
+    {
+        CatalogueFixture catalogue;
+        catalogue.server->setDelay("videolist", 300);
+        HomePageState state;
+        QSignalSpy succeeded(&state, &HomePageState::initSucceeded);
+        state.initData();
+        QTRY_VERIFY(state.sectionRecords().size() > 1);
+        QVERIFY(state.isLoading());
+        state.selectSection(indexOfSection(state, "电影"));
+
+        QTRY_COMPARE(succeeded.count(), 1);
+        QVERIFY(state.isLoading());
+        QVERIFY(state.videoRecords().isEmpty());
+        QTRY_VERIFY(!state.isLoading());
+        QVERIFY(!state.videoRecords().isEmpty());
+        QVERIFY(!state.contentFailed());
+    }
+
+    // A page that cannot be read (refused, not JSON) is a failure, not an
+    // empty category; an answer without titles is an empty page.
+    void failedPageIsNotAnEmptyPage_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>busy</html>") << true;
+        QTest::newRow("server error") << 500 << QByteArray("{}") << true;
+        QTest::newRow("no titles") << 200 << QByteArray(R"({"code":1,"list":[],"pagecount":0})") << false;
+    }
+
+    void failedPageIsNotAnEmptyPage()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, failed);
+        CatalogueFixture catalogue;
+        HomePageState state;
+        QSignalSpy succeeded(&state, &HomePageState::initSucceeded);
+        state.initData();
+        QTRY_COMPARE(succeeded.count(), 1);
+        QTRY_VERIFY(!state.isLoading());
+
+        catalogue.server->setOverride("videolist", status, body);
+        state.selectSection(indexOfSection(state, "电影"));
+        QVERIFY(waitUntilReady(state));
+        QCOMPARE(state.contentFailed(), failed);
+        QVERIFY(!state.hasError());
+
+        catalogue.server->clearFaults();
+        state.retryContent();
+        QVERIFY(waitUntilReady(state));
+        QVERIFY(!state.contentFailed());
+        QVERIFY(!state.videoRecords().isEmpty());
+    }
+
     void toDetailUsesTheTextForm()
     {
         HomePageState state;
