@@ -78,7 +78,8 @@ int runApp(int argc, char *argv[], const std::function<void(QQmlApplicationEngin
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QQmlApplicationEngine engine;
     ImageCache imageCache;
-    engine.setNetworkAccessManagerFactory(&imageCache);
+    // The disk cache for pictures, and only http/https pictures at all.
+    imageCache.install(&engine);
     engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
