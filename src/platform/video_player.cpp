@@ -413,9 +413,12 @@ void VideoPlayer::setVideoSize(const QSize &size)
 
 void VideoPlayer::publishPosition()
 {
-    if (!m_initialized || m_disposed || m_latestTimePos == m_position)
+    // The last frame of a stream can start a few milliseconds past the duration
+    // it reports (10.027 s of 10.005 s): the position shown stops at the end.
+    const double position = m_duration > 0 ? std::min(m_latestTimePos, m_duration) : m_latestTimePos;
+    if (!m_initialized || m_disposed || position == m_position)
         return;
-    m_position = m_latestTimePos;
+    m_position = position;
     emit positionChanged();
     emit changed();
 }

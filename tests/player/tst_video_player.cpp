@@ -128,7 +128,7 @@ private slots:
         QTRY_VERIFY2(qAbs(player->position() - expected) < 0.5,
                      qPrintable(QString::number(player->position())));
         QVERIFY(player->position() >= 0.0);
-        QVERIFY(player->position() <= player->duration());
+        QVERIFY2(player->position() <= player->duration(), qPrintable(QString("%1 > %2").arg(player->position(), 0, 'g', 17).arg(player->duration(), 0, 'g', 17)));
     }
 
     void theEndPausesOnTheLastFrameAndPlayStartsOver()
