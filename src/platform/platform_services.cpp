@@ -4,10 +4,10 @@
 #include "platform/image_cache.h"
 #include "platform/preferences.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDir>
 #include <QStandardPaths>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <exception>
 #include <mpv/client.h>
 
@@ -50,7 +50,16 @@ std::vector<Service> defaultServices()
              return QString();
          }},
         {QStringLiteral("web_view"), [] {
-             QtWebEngineQuick::initialize();
+             // Registered lightly: nothing of the web engine is loaded here. Its
+             // libraries (a whole browser: 19 shared objects, ~70 ms of CPU at
+             // start and ~20 MiB resident) come in with the first web
+             // episode's view, through the QML import of its component. What cannot wait is that the
+             // view's OpenGL context shares with the scene graph's: that is
+             // settled before the application object, which then creates the
+             // shared context the engine looks for when it starts.
+             if (QCoreApplication::instance())
+                 return QStringLiteral("too late: the application object already exists");
+             QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
              return QString();
          }},
     };
