@@ -19,6 +19,8 @@
 #   SECTIONS="start play"   which sections to run
 #   KEEP=1      keep the work folder (raw figures, screenshots)
 #   ROW=x0,y0,x1,y1   where the first row of cards is drawn (see below)
+#   APP=path    another app binary built with the same settings (e.g. a copy
+#               of an earlier build, to compare before and after a change)
 # The app talks to the build's SOLVANTO_API_BASE_URL, which must be
 # http://127.0.0.1:PORT: a small proxy answers there (the catalogue's config
 # offers the app's own version, so no update dialog covers the home screen)
@@ -42,7 +44,7 @@ if [[ ! "$base" =~ ^http://127\.0\.0\.1:([0-9]+)$ ]]; then
 fi
 port="${BASH_REMATCH[1]}"
 catalogue_port=$((port + 1))
-app="$build/src/solvanto"
+app="${APP:-$build/src/solvanto}"
 fbwatch="$build/bench/pixel_fbwatch"
 floor="$build/bench/pixel_floor"
 
