@@ -105,13 +105,14 @@ public:
         return value & 0xffffffu;
     }
 
-    // FNV-1a over every second pixel of every second line: a poster or a
-    // glyph cannot change without touching some of them.
-    uint64_t hash(const Rect &r) const
+    // FNV-1a over every step-th pixel of every step-th line: with 2, a poster
+    // or a glyph cannot change without touching some of them; the first
+    // paint of a window changes so much that 8 will do.
+    uint64_t hash(const Rect &r, int step = 2) const
     {
         uint64_t h = 0xcbf29ce484222325ull;
-        for (int y = r.y0; y < r.y1; y += 2) {
-            for (int x = r.x0; x < r.x1; x += 2) {
+        for (int y = r.y0; y < r.y1; y += step) {
+            for (int x = r.x0; x < r.x1; x += step) {
                 h ^= at(x, y);
                 h *= 0x100000001b3ull;
             }
@@ -268,7 +269,7 @@ int usage()
 int watchStart(const Framebuffer &fb, const Rect &region, const Options &options)
 {
     const Rect screen = fb.whole();
-    const uint64_t screenBefore = fb.hash(screen);
+    const uint64_t screenBefore = fb.hash(screen, 8);
     const uint64_t regionBefore = fb.hash(region);
     const double t0 = monotonic();
     const pid_t pid = launch(options.command, options.log);
@@ -282,7 +283,7 @@ int watchStart(const Framebuffer &fb, const Rect &region, const Options &options
             std::printf("error=exited_at_%.3f\n", t);
             return 1;
         }
-        if (firstChange < 0 && fb.hash(screen) != screenBefore)
+        if (firstChange < 0 && fb.hash(screen, 8) != screenBefore)
             firstChange = t;
         const uint64_t h = fb.hash(region);
         if (h != regionNow) {
