@@ -77,21 +77,28 @@ QByteArray markedBytes(QByteArrayView raw)
     return text;
 }
 
-// The marks as Qt writes them: in values as UTF-8 (F4 8F BE|BF xx), in keys as
-// escaped UTF-16 ("%UDBFF%UDFxx").
+// The marks as Qt writes them: in keys (and group names) as escaped UTF-16
+// ("%UDBFF%UDFxx"; a '%' of the key itself is written "%25", so this cannot be key
+// text), in values as UTF-8 (F4 8F BE|BF xx). A value is left alone otherwise: text
+// such as "%UDBFF%UDF80" in a value is just text.
 QByteArray unmarkedBytes(QByteArrayView text)
 {
     QByteArray raw;
     raw.reserve(text.size());
+    bool inKey = true; // a line holds a key (or "[group]") up to its first '='
     for (qsizetype i = 0; i < text.size();) {
+        const char c = text[i];
         const QByteArrayView rest = text.sliced(i);
-        if (rest.size() >= 4 && uchar(rest[0]) == 0xF4 && uchar(rest[1]) == 0x8F
-            && (uchar(rest[2]) == 0xBE || uchar(rest[2]) == 0xBF) && (uchar(rest[3]) & 0xC0) == 0x80) {
+        if (c == '\n') {
+            inKey = true;
+        } else if (inKey && c == '=') {
+            inKey = false;
+        } else if (!inKey && rest.size() >= 4 && uchar(rest[0]) == 0xF4 && uchar(rest[1]) == 0x8F
+                   && (uchar(rest[2]) == 0xBE || uchar(rest[2]) == 0xBF) && (uchar(rest[3]) & 0xC0) == 0x80) {
             raw.append(char(0x80 | ((uchar(rest[2]) & 0x01) << 6) | (uchar(rest[3]) & 0x3F)));
             i += 4;
             continue;
-        }
-        if (rest.size() >= 12 && rest.startsWith("%UDBFF%UDF")) {
+        } else if (inKey && rest.size() >= 12 && rest.startsWith("%UDBFF%UDF")) {
             bool ok = false;
             const uint low = rest.sliced(10, 2).toByteArray().toUInt(&ok, 16);
             if (ok && low >= 0x80) {
@@ -100,7 +107,8 @@ QByteArray unmarkedBytes(QByteArrayView text)
                 continue;
             }
         }
-        raw.append(text[i++]);
+        raw.append(c);
+        ++i;
     }
     return raw;
 }
@@ -202,6 +210,16 @@ bool Preferences::isAvailable()
 {
     QSettings *store = settings();
     return store && store->status() != QSettings::AccessError;
+}
+
+QByteArray Preferences::markForeignBytes(QByteArrayView raw)
+{
+    return markedBytes(raw);
+}
+
+QByteArray Preferences::unmarkForeignBytes(QByteArrayView text)
+{
+    return unmarkedBytes(text);
 }
 
 QString Preferences::storageKey(const QString &key)

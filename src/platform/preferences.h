@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -55,6 +57,13 @@ public:
     // The storage form of a key: '%', '/' and '\' escaped, so QSettings never
     // reads a key as a group path.
     static QString storageKey(const QString &key);
+
+    // How a file holding bytes that are not UTF-8 is carried through Qt's INI code:
+    // each byte of an invalid sequence becomes a private-use character
+    // (U+10FF80..U+10FFFF) in the text Qt reads, and those characters (as UTF-8 in
+    // values, as "%UDBFF%UDFxx" in keys) become the bytes again when written.
+    static QByteArray markForeignBytes(QByteArrayView raw);
+    static QByteArray unmarkForeignBytes(QByteArrayView text);
 
     ~Preferences();
 

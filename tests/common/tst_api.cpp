@@ -35,6 +35,12 @@ void resetPeakMemory()
         clear.write("5");
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SOLVANTO_ASAN 1
+#endif
+#endif
+
 class TestApi : public QObject
 {
     Q_OBJECT
@@ -515,8 +521,13 @@ private slots:
         QCOMPARE(log.lines().filter("Network Error (videolist): answer larger than 8 MiB").size(), 1);
         QTRY_COMPARE(catalogue.server->closedByClient(), 1);
         // The 8 MiB kept plus what was in flight; the whole answer would be 60 MB and more.
+        // (Not under AddressSanitizer: it keeps freed memory resident in its quarantine.)
+#if !defined(__SANITIZE_ADDRESS__) && !defined(SOLVANTO_ASAN)
         if (before > 0)
             QVERIFY2(grown < 40 * 1024, qPrintable(QString("peak grew by %1 KiB").arg(grown)));
+#else
+        Q_UNUSED(grown);
+#endif
 
         // The same server answers the next request normally.
         catalogue.server->clearFaults();

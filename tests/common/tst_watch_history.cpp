@@ -170,12 +170,14 @@ private slots:
         QVERIFY(save(s));
         QCOMPARE(storedIds().size(), 1);
 
-        QJsonObject old{{"vod_id", 1}, {"vod_name", huge}, {"position", 3}};
+        // An entry of an older build, larger than kMaxEntryBytes.
+        const QString large(40000, QChar(u'名'));
+        QJsonObject old{{"vod_id", 1}, {"vod_name", large}, {"position", 3}};
         Preferences::instance().setText(storageKey(), QJsonDocument(QJsonArray{old}).toJson(QJsonDocument::Compact));
         QVERIFY(save(snapshot(2, "2")));
         QVERIFY(stored().toUtf8().size() < 2 * 1024);
         const QJsonObject kept = QJsonDocument::fromJson(stored().toUtf8()).array().last().toObject();
-        QCOMPARE(kept.value("vod_name").toString(), huge.left(200));
+        QCOMPARE(kept.value("vod_name").toString(), large.left(200));
         QCOMPARE(kept.value("position").toInt(), 3);
     }
 

@@ -28,8 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QSet<QString> scanned(keys.cbegin(), keys.cend());
         const QStringList parsed = document.object().keys();
         FUZZ_CHECK(scanned == QSet<QString>(parsed.cbegin(), parsed.cend()));
-        // Each member's raw text decodes to the value the parser holds for it.
+        // Each member's raw text decodes to the value the parser holds for it. A key
+        // that starts with a byte-order mark comes out of QJsonObject::keys() without
+        // the mark and cannot be looked up (Qt 6.4): such keys are unusable, and the
+        // readers skip them (see Api::categoriesFrom).
         for (const QString &key : parsed.first(qMin(parsed.size(), kLookups))) {
+            if (!document.object().contains(key))
+                continue;
             const QByteArray raw = JsonScan::memberValue(text, key).toByteArray();
             const QJsonArray wrapped = QJsonDocument::fromJson("[" + raw + "]").array();
             FUZZ_CHECK(wrapped.size() == 1 && wrapped.first() == document.object().value(key));
