@@ -527,6 +527,44 @@ private slots:
         }
     }
 
+    // A control that faded out ignores OK: the first press only brings the
+    // controls back, the next one activates.
+    void hiddenControlIgnoresOk()
+    {
+        QVERIFY(openLoaded(detailWith({deadEpisodes(3)})));
+        QQuickItem *next = item("nextButton");
+        next->forceActiveFocus();
+        state()->setHideDelayMs(100);
+        state()->resetHideTimer();
+        QTRY_VERIFY(!state()->showControls());
+        state()->setHideDelayMs(3000);
+
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QCOMPARE(state()->episodeIndex(), 0);
+        QVERIFY(state()->showControls());
+        QCOMPARE(m_window->activeFocusItem(), next);
+
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QCOMPARE(state()->episodeIndex(), 1);
+    }
+
+    // "Next" onto a web episode takes the progress panel away: the focus
+    // leaves its hidden button for a tile on screen, and OK cannot skip on.
+    void focusLeavesTheHiddenPanel()
+    {
+        const QString page = server().baseUrl().toString() + "/web/episode1.html";
+        QVERIFY(openLoaded(detailWith({{deadEpisodes(1).first(), "网页$" + page, deadEpisodes(3).last()}})));
+        QQuickItem *next = item("nextButton");
+        next->forceActiveFocus();
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QCOMPARE(state()->episodeIndex(), 1);
+        QVERIFY(!item("progressPanel")->isVisible());
+
+        QTRY_VERIFY(focusedTile() && focusedTile() != next);
+        QVERIFY(focusedTile()->isVisible());
+        QCOMPARE(state()->episodeIndex(), 1);
+    }
+
     // A web episode: the page view instead of the picture, no progress panel,
     // and OK on the area is swallowed.
     void webEpisode()
