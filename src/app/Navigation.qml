@@ -23,14 +23,18 @@ StackView {
             return
         const closed = stack.pop(StackView.Immediate)
         const revealed = stack.currentItem
-        if (revealed && typeof revealed.screenRevealed === "function")
-            revealed.screenRevealed()
+        stack.callHook(revealed, "screenRevealed")
         stack.screenClosed(closed, revealed)
     }
 
+    // Calls the screen's hook `name` if the screen has one and returns its
+    // result. Screens are plain Items with optional hooks, looked up by name.
+    function callHook(screen, name) {
+        return screen && typeof screen[name] === "function" ? screen[name]() : undefined
+    }
+
     function requestBack() {
-        const top = stack.currentItem
-        if (top && typeof top.backRequested === "function" && top.backRequested())
+        if (stack.callHook(stack.currentItem, "backRequested"))
             return
         stack.close()
     }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 
 // Loading indicator: four cubes in a square turned on its corner, folding in
@@ -10,7 +12,7 @@ Item {
     property int duration: 2400
 
     // One clock for all cubes; each cube runs an eighth of a turn behind the last.
-    property real phase: 0
+    property real phase
 
     implicitWidth: size
     implicitHeight: size
@@ -35,6 +37,8 @@ Item {
             model: [Qt.point(0, 0), Qt.point(1, 0), Qt.point(1, 1), Qt.point(0, 1)]
 
             Rectangle {
+                id: cube
+
                 required property point modelData
                 required property int index
 
@@ -53,8 +57,8 @@ Item {
                 transform: Scale {
                     origin.x: 0
                     origin.y: 0
-                    xScale: 1 - foldOut
-                    yScale: foldIn
+                    xScale: 1 - cube.foldOut
+                    yScale: cube.foldIn
                 }
             }
         }

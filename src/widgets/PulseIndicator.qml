@@ -8,7 +8,7 @@ Item {
     property real size: 50
     property int duration: 1000
 
-    property real phase: 0
+    property real phase
 
     implicitWidth: size
     implicitHeight: size

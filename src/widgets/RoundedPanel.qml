@@ -1,3 +1,7 @@
+// The layer creates its effect in this file's context, so the effect may use
+// the file's ids as a bound component.
+pragma ComponentBehavior: Bound
+
 import QtQuick
 
 // A filled panel whose content is cut to its rounded corners, e.g. a poster

@@ -84,6 +84,10 @@ Item {
             anchors.fill: parent
             anchors.margins: -(spread + 3 * sigma)
             active: strength > 0 && tile.GraphicsInfo.api !== GraphicsInfo.Software
+            // The linter cannot see this file's ids inside the inline component
+            // below unless the file is `pragma ComponentBehavior: Bound`, which on
+            // Qt 6.4 stops the Loader from creating it: the id check is off in there.
+            // qmllint disable unqualified
             sourceComponent: ShaderEffect {
                 readonly property size itemSize: Qt.size(width, height)
                 readonly property size boxSize: Qt.size(body.width, body.height)
@@ -95,6 +99,7 @@ Item {
                 opacity: glow.strength
                 fragmentShader: "qrc:/Solvanto/widgets/shaders/glow.frag.qsb"
             }
+            // qmllint enable unqualified
         }
 
         Item {
@@ -113,7 +118,12 @@ Item {
             clip: tile.clipContent && !roundedClip
             layer.enabled: roundedClip
             layer.smooth: true
-            layer.textureSize: Qt.size(Math.ceil(width * layerScale), Math.ceil(height * layerScale))
+            // Qt.size() makes a sizeF, which QML converts to this integer size;
+            // Qt 6.4's qmllint does not know that conversion.
+            layer.textureSize: Qt.size(Math.ceil(width * layerScale), Math.ceil(height * layerScale)) // qmllint disable type
+            // As for the glow's effect: the file cannot be bound because of the
+            // glow's Loader, so qmllint cannot see the ids used here.
+            // qmllint disable unqualified
             layer.effect: ShaderEffect {
                 property variant source
                 readonly property size itemSize: Qt.size(width, height)
@@ -121,6 +131,7 @@ Item {
 
                 fragmentShader: "qrc:/Solvanto/widgets/shaders/rounded_clip.frag.qsb"
             }
+            // qmllint enable unqualified
         }
 
         Rectangle {

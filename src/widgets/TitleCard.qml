@@ -53,7 +53,9 @@ TVFocusable {
                 asynchronous: true
                 fillMode: Image.PreserveAspectCrop
                 // Decoded at the size shown, not at the file's.
-                sourceSize: Qt.size(Math.ceil(poster.width), Math.ceil(poster.height))
+                // Qt.size() makes a sizeF, which QML converts to this integer size;
+                // Qt 6.4's qmllint does not know that conversion.
+                sourceSize: Qt.size(Math.ceil(poster.width), Math.ceil(poster.height)) // qmllint disable type
             }
 
             PulseIndicator {

@@ -38,7 +38,9 @@ Popup {
         scope: content
     }
 
-    contentItem: Column {
+    // Built with the dialog rather than deferred: the navigator above and the
+    // buttons' sizes refer to the content by id.
+    contentItem: Column { // qmllint disable deferred-property-id
         id: content
         focus: true
         spacing: 0

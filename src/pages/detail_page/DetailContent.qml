@@ -23,7 +23,9 @@ FocusScope {
         fillMode: Image.PreserveAspectCrop
         verticalAlignment: Image.AlignTop
         horizontalAlignment: Image.AlignHCenter
-        sourceSize: Qt.size(Math.ceil(width), Math.ceil(height))
+        // Qt.size() makes a sizeF, which QML converts to this integer size;
+        // Qt 6.4's qmllint does not know that conversion.
+        sourceSize: Qt.size(Math.ceil(width), Math.ceil(height)) // qmllint disable type
         opacity: 0.2
     }
 
@@ -113,11 +115,16 @@ FocusScope {
                 width: parent.width
                 active: content.detailState.sources.count >= 2
                 visible: active
+                // The linter cannot see this file's ids inside the inline component
+                // below unless the file is `pragma ComponentBehavior: Bound`, which on
+                // Qt 6.4 stops the Loader from creating it: the id check is off in there.
+                // qmllint disable unqualified
                 sourceComponent: SourceTabs {
                     detailState: content.detailState
                     tabHeight: content.unitH * 0.045
                     fontSize: content.unitH * 0.016
                 }
+                // qmllint enable unqualified
             }
         }
 

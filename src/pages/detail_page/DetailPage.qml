@@ -63,9 +63,14 @@ FocusScope {
         anchors.fill: parent
         active: !pageState.isLoading && pageState.hasDetail
         focus: true
+        // The linter cannot see this file's ids inside the inline component
+        // below unless the file is `pragma ComponentBehavior: Bound`, which on
+        // Qt 6.4 stops the Loader from creating it: the id check is off in there.
+        // qmllint disable unqualified
         sourceComponent: DetailContent {
             detailState: pageState
             onBackRequested: if (page.navigation) page.navigation.close()
         }
+        // qmllint enable unqualified
     }
 }

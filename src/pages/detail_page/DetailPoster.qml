@@ -43,7 +43,9 @@ Item {
             source: poster.source
             asynchronous: true
             fillMode: Image.PreserveAspectCrop
-            sourceSize: Qt.size(Math.ceil(poster.width), Math.ceil(poster.height))
+            // Qt.size() makes a sizeF, which QML converts to this integer size;
+            // Qt 6.4's qmllint does not know that conversion.
+            sourceSize: Qt.size(Math.ceil(poster.width), Math.ceil(poster.height)) // qmllint disable type
         }
     }
 }

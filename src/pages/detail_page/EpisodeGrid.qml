@@ -21,6 +21,10 @@ Item {
         sourceComponent: grid.detailState.episodes.count > grid.flowLimit ? cellGrid : flowGrid
     }
 
+    // The linter cannot see this file's ids inside the inline components
+    // below unless the file is `pragma ComponentBehavior: Bound`, which on
+    // Qt 6.4 stops the Loader from creating them: the id check is off in there.
+    // qmllint disable unqualified
     Component {
         id: flowGrid
 
@@ -93,4 +97,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

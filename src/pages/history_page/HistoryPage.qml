@@ -11,14 +11,16 @@ Rectangle {
     objectName: "historyPage"
 
     readonly property alias historyState: pageState
+    // The stack this screen lives on.
+    readonly property var navigation: StackView.view
 
     color: "black"
 
     HistoryPageState {
         id: pageState
         onDetailRequested: titleId => {
-            if (page.StackView.view)
-                page.StackView.view.open(Qt.resolvedUrl("../detail_page/DetailPage.qml"), {titleId: titleId})
+            if (page.navigation)
+                page.navigation.open(Qt.resolvedUrl("../detail_page/DetailPage.qml"), {titleId: titleId})
         }
     }
 
@@ -56,7 +58,7 @@ Rectangle {
                     TVFocusable {
                         objectName: "backButton"
                         focusScale: 1.1
-                        onTapped: if (page.StackView.view) page.StackView.view.close()
+                        onTapped: if (page.navigation) page.navigation.close()
 
                         Item {
                             width: backIcon.width + 16

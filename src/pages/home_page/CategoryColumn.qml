@@ -32,6 +32,11 @@ GridView {
     // The next row exists before the focus moves down to it.
     cacheBuffer: Math.ceil(cellHeight) + 100
 
+    // The linter cannot see this file's ids inside the inline components
+    // below unless the file is `pragma ComponentBehavior: Bound`, which on
+    // Qt 6.4 stops the view from creating its header and footer: the id
+    // check is off in there.
+    // qmllint disable unqualified
     header: Item {
         width: grid.width - 30
         height: headerColumn.height
@@ -94,4 +99,5 @@ GridView {
             homeState: grid.homeState
         }
     }
+    // qmllint enable unqualified
 }

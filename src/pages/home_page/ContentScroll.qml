@@ -10,6 +10,10 @@ Loader {
 
     sourceComponent: homeState.selectedIndex === 0 ? homeContent : categoryContent
 
+    // The linter cannot see this file's ids inside the inline components
+    // below unless the file is `pragma ComponentBehavior: Bound`, which on
+    // Qt 6.4 stops this Loader from creating them: the id check is off in there.
+    // qmllint disable unqualified
     Component {
         id: homeContent
         HomeColumn { homeState: scroll.homeState }
@@ -19,4 +23,5 @@ Loader {
         id: categoryContent
         CategoryColumn { homeState: scroll.homeState }
     }
+    // qmllint enable unqualified
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import Solvanto
 
 // The hero's picture behind the whole main area, dimmed; black while it
 // loads or when there is none.

@@ -19,6 +19,11 @@ ListView {
     // The next row exists before the focus moves down to it.
     cacheBuffer: 700
 
+    // The linter cannot see this file's ids inside the inline components
+    // below unless the file is `pragma ComponentBehavior: Bound`, which on
+    // Qt 6.4 stops the view from creating its header and footer: the id
+    // check is off in there.
+    // qmllint disable unqualified
     header: HeroInfo {
         width: column.width
         homeState: column.homeState
@@ -38,4 +43,5 @@ ListView {
         width: column.width
         height: 50
     }
+    // qmllint enable unqualified
 }

@@ -73,16 +73,26 @@ Item {
     Loader {
         anchors.fill: parent
         active: area.view === "about"
+        // The linter cannot see this file's ids inside the inline component
+        // below unless the file is `pragma ComponentBehavior: Bound`, which on
+        // Qt 6.4 stops the Loader from creating it: the id check is off in there.
+        // qmllint disable unqualified
         sourceComponent: AboutPage { siteConfig: area.homeState.siteConfig }
+        // qmllint enable unqualified
     }
 
     Loader {
         anchors.fill: parent
         active: area.view === "error"
         // A failed start loads everything again; a failed section only itself.
+        // The linter cannot see this file's ids inside the inline component
+        // below unless the file is `pragma ComponentBehavior: Bound`, which on
+        // Qt 6.4 stops the Loader from creating it: the id check is off in there.
+        // qmllint disable unqualified
         sourceComponent: ErrorView {
             onRetry: area.homeState.hasError ? area.homeState.initData() : area.homeState.retryContent()
         }
+        // qmllint enable unqualified
     }
 
     Loader {

@@ -10,6 +10,8 @@ Rectangle {
     objectName: "searchPage"
 
     readonly property alias searchState: pageState
+    // The stack this screen lives on.
+    readonly property var navigation: StackView.view
 
     color: Qt.rgba(15 / 255, 15 / 255, 15 / 255, 1)
 
@@ -21,8 +23,8 @@ Rectangle {
     }
 
     function openDetail(titleId) {
-        if (page.StackView.view)
-            page.StackView.view.open(Qt.resolvedUrl("../detail_page/DetailPage.qml"), {titleId: titleId})
+        if (page.navigation)
+            page.navigation.open(Qt.resolvedUrl("../detail_page/DetailPage.qml"), {titleId: titleId})
     }
 
     Component.onCompleted: pageState.loadHistory()
@@ -46,7 +48,7 @@ Rectangle {
             width: 350
             height: parent.height
             searchState: pageState
-            onBackRequested: if (page.StackView.view) page.StackView.view.close()
+            onBackRequested: if (page.navigation) page.navigation.close()
         }
 
         SearchResultArea {

@@ -113,9 +113,14 @@ FocusScope {
         objectName: "marquee"
         width: parent.width
         active: area.pageState.appNotice !== ""
+        // The linter cannot see this file's ids inside the inline component
+        // below unless the file is `pragma ComponentBehavior: Bound`, which on
+        // Qt 6.4 stops the Loader from creating it: the id check is off in there.
+        // qmllint disable unqualified
         sourceComponent: Marquee {
             text: area.pageState.appNotice
         }
+        // qmllint enable unqualified
     }
 
     // The controls: transparent while hidden, yet still reachable with the
