@@ -425,7 +425,7 @@ private slots:
         QQuickItem *shortRowEnd = item("filterItem_order_按热度");
         // A chip right of the short row's end, yet near it.
         QQuickItem *from = nullptr;
-        for (const QString &name : {"香港", "台湾", "美国", "韩国"}) {
+        for (const QString &name : QStringList{"香港", "台湾", "美国", "韩国"}) {
             QQuickItem *candidate = item("filterItem_area_" + name);
             if (candidate->mapToScene(QPointF(0, 0)).x()
                 > shortRowEnd->mapToScene(QPointF(shortRowEnd->width(), 0)).x()) {

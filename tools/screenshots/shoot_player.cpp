@@ -2,8 +2,7 @@
 // the real navigation stack in a 1920x1080 window, against the demo catalogue
 // served in-process from loopback. Needs a display with OpenGL (Xvfb):
 //
-//   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- \
-//       build/tools/screenshots/shoot_player OUT_DIR [DATA_DIR]
+//   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- build/tools/screenshots/shoot_player OUT_DIR [DATA_DIR]
 //
 // Writes detail_one_source.png, detail_sources.png, player_loading.png,
 // player_controls.png, player_controls_hidden.png, player_fullscreen.png,
@@ -119,7 +118,8 @@ int main(int argc, char *argv[])
         return 1;
     g_window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     g_window->requestActivate();
-    QTest::qWaitForWindowExposed(g_window);
+    if (!QTest::qWaitForWindowExposed(g_window))
+        return 1;
 
     // Detail screen: one source (no tabs), then five sources with the second tab focused.
     for (const auto &[id, name] : {std::pair{oneSourceId, "detail_one_source"},
