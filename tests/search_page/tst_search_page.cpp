@@ -414,9 +414,10 @@ private slots:
         QVERIFY(message->isVisible());
         QCOMPARE(message->property("text").toString(), QString("想看点什么呢？"));
 
-        // Activating a history entry fills the field.
+        // Activating a history entry fills the field. The list inserts the new
+        // entries in place: their delegates come with the next layout.
+        QTRY_COMPARE(itemsNamed(window->contentItem(), "historyEntry").size(), 3);
         auto entries = itemsNamed(window->contentItem(), "historyEntry");
-        QCOMPARE(entries.size(), 3);
         QQuickItem *nova = nullptr;
         for (QQuickItem *entry : entries) {
             if (entry->parentItem()->property("keyword").toString() == "Nova")
