@@ -149,6 +149,7 @@ void VideoPageState::fetchDetail()
         }
         if (!record.isEmpty()) {
             m_videoDetail = record;
+            m_title = Title::fromRecord(record);
             emit videoDetailChanged();
             QVector<PlaySources::UnsplitSource> parsed;
             if (!PlaySources::parseUnsplit(record, &parsed)) {

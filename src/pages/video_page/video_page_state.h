@@ -59,7 +59,7 @@ public:
 
     QString titleId() const { return m_titleId; }
     void setTitleId(const QString &titleId);
-    Title videoDetail() const { return Title::fromRecord(m_videoDetail); }
+    Title videoDetail() const { return m_title; }
     KeyedListModel *sourceModel() const { return m_sourceModel; }
     KeyedListModel *episodeModel() const { return m_episodeModel; }
     bool hasDetail() const { return !m_videoDetail.isEmpty(); }
@@ -171,6 +171,7 @@ private:
 
     QString m_titleId;
     QJsonObject m_videoDetail;
+    Title m_title;
     KeyedListModel *m_sourceModel;
     KeyedListModel *m_episodeModel;
     QVector<PlaySources::UnsplitSource> m_sources;
