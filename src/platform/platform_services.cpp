@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <exception>
-#include <mpv/client.h>
 
 namespace PlatformServices {
 
@@ -38,10 +37,9 @@ std::vector<Service> defaultServices()
         {QStringLiteral("image_cache"), [] { return ImageCache::prepareStorage(); }},
         {QStringLiteral("url_launcher"), [] { return QString(); }},
         {QStringLiteral("video_player"), [] {
-             // The client library must match the API we were built against.
-             const unsigned long major = mpv_client_api_version() >> 16;
-             return major == MPV_CLIENT_API_VERSION >> 16
-                 ? QString() : QStringLiteral("libmpv client API %1 does not match").arg(major);
+             // Registered lightly: libmpv is opened (and its client API checked)
+             // when the first detail screen or player asks for it, see MpvLibrary.
+             return QString();
          }},
         {QStringLiteral("wake_lock"), [] {
              // Without a session bus the wake lock is quietly unavailable; not a failure.

@@ -1,13 +1,20 @@
 #include "video_player.h"
 
+#include "mpv_library.h"
+
 #include <QPointer>
-#include <mpv/client.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 namespace {
+
+// Only reached through a core, which exists only once the library is loaded.
+const MpvLibrary &mpv()
+{
+    return *MpvLibrary::get();
+}
 
 std::atomic<int> g_liveCores{0};
 std::atomic<quint64> g_nextSerial{1};
@@ -26,26 +33,28 @@ enum Reply : quint64 {
 double doubleProperty(mpv_handle *handle, const char *name)
 {
     double value = 0;
-    return mpv_get_property(handle, name, MPV_FORMAT_DOUBLE, &value) >= 0 ? value : 0.0;
+    return mpv().get_property(handle, name, MPV_FORMAT_DOUBLE, &value) >= 0 ? value : 0.0;
 }
 
 qint64 intProperty(mpv_handle *handle, const char *name)
 {
     int64_t value = 0;
-    return mpv_get_property(handle, name, MPV_FORMAT_INT64, &value) >= 0 ? value : 0;
+    return mpv().get_property(handle, name, MPV_FORMAT_INT64, &value) >= 0 ? value : 0;
 }
 
 bool flagProperty(mpv_handle *handle, const char *name)
 {
     int value = 0;
-    return mpv_get_property(handle, name, MPV_FORMAT_FLAG, &value) >= 0 && value != 0;
+    return mpv().get_property(handle, name, MPV_FORMAT_FLAG, &value) >= 0 && value != 0;
 }
 
 } // namespace
 
 std::shared_ptr<MpvCore> MpvCore::create(bool headless)
 {
-    mpv_handle *handle = mpv_create();
+    if (!MpvLibrary::get())
+        return nullptr;
+    mpv_handle *handle = mpv().create();
     if (!handle)
         return nullptr;
     const std::array<std::pair<const char *, const char *>, 14> options{{
@@ -68,9 +77,9 @@ std::shared_ptr<MpvCore> MpvCore::create(bool headless)
         {"audio-client-name", "Solvanto"},
     }};
     for (const auto &[name, value] : options)
-        mpv_set_option_string(handle, name, value); // an option this build lacks is no loss
-    if (mpv_initialize(handle) < 0) {
-        mpv_terminate_destroy(handle);
+        mpv().set_option_string(handle, name, value); // an option this build lacks is no loss
+    if (mpv().initialize(handle) < 0) {
+        mpv().terminate_destroy(handle);
         return nullptr;
     }
     ++g_liveCores;
@@ -79,7 +88,7 @@ std::shared_ptr<MpvCore> MpvCore::create(bool headless)
 
 MpvCore::~MpvCore()
 {
-    mpv_terminate_destroy(m_handle);
+    mpv().terminate_destroy(m_handle);
     --g_liveCores;
 }
 
@@ -107,13 +116,13 @@ VideoPlayer::VideoPlayer(bool headless, QObject *parent)
     if (!m_core)
         return;
     mpv_handle *handle = m_core->handle();
-    mpv_observe_property(handle, TimePos, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(handle, Duration, "duration", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(handle, Pause, "pause", MPV_FORMAT_FLAG);
-    mpv_observe_property(handle, DisplayWidth, "dwidth", MPV_FORMAT_INT64);
-    mpv_observe_property(handle, DisplayHeight, "dheight", MPV_FORMAT_INT64);
-    mpv_observe_property(handle, EofReached, "eof-reached", MPV_FORMAT_FLAG);
-    mpv_set_wakeup_callback(handle, &VideoPlayer::wakeup, this);
+    mpv().observe_property(handle, TimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv().observe_property(handle, Duration, "duration", MPV_FORMAT_DOUBLE);
+    mpv().observe_property(handle, Pause, "pause", MPV_FORMAT_FLAG);
+    mpv().observe_property(handle, DisplayWidth, "dwidth", MPV_FORMAT_INT64);
+    mpv().observe_property(handle, DisplayHeight, "dheight", MPV_FORMAT_INT64);
+    mpv().observe_property(handle, EofReached, "eof-reached", MPV_FORMAT_FLAG);
+    mpv().set_wakeup_callback(handle, &VideoPlayer::wakeup, this);
 }
 
 VideoPlayer::~VideoPlayer()
@@ -166,9 +175,9 @@ void VideoPlayer::loadPending()
     const QByteArray url = m_pendingUrl.toUtf8();
     m_pendingUrl = QString();
     const char *command[] = {"loadfile", url.constData(), nullptr};
-    const int error = mpv_command_async(m_core->handle(), LoadCommand, command);
+    const int error = mpv().command_async(m_core->handle(), LoadCommand, command);
     if (error < 0)
-        fail(QString::fromUtf8(mpv_error_string(error)));
+        fail(QString::fromUtf8(mpv().error_string(error)));
 }
 
 void VideoPlayer::play()
@@ -179,10 +188,10 @@ void VideoPlayer::play()
     if (m_eof || m_ended) {
         // Playing a finished stream starts it over, as users expect of a player.
         const char *command[] = {"seek", "0", "absolute", nullptr};
-        mpv_command_async(handle, 0, command);
+        mpv().command_async(handle, 0, command);
     }
     int paused = 0;
-    mpv_set_property_async(handle, 0, "pause", MPV_FORMAT_FLAG, &paused);
+    mpv().set_property_async(handle, 0, "pause", MPV_FORMAT_FLAG, &paused);
 }
 
 void VideoPlayer::pause()
@@ -190,7 +199,7 @@ void VideoPlayer::pause()
     if (!m_initialized || !m_core)
         return;
     int paused = 1;
-    mpv_set_property_async(m_core->handle(), 0, "pause", MPV_FORMAT_FLAG, &paused);
+    mpv().set_property_async(m_core->handle(), 0, "pause", MPV_FORMAT_FLAG, &paused);
 }
 
 void VideoPlayer::seek(double seconds)
@@ -202,7 +211,7 @@ void VideoPlayer::seek(double seconds)
         target = std::min(target, m_duration);
     const QByteArray text = QByteArray::number(target, 'f', 3);
     const char *command[] = {"seek", text.constData(), "absolute", nullptr};
-    mpv_command_async(m_core->handle(), 0, command);
+    mpv().command_async(m_core->handle(), 0, command);
 }
 
 void VideoPlayer::dispose()
@@ -215,11 +224,11 @@ void VideoPlayer::dispose()
     if (m_core) {
         mpv_handle *handle = m_core->handle();
         // After this returns no callback is running or will run for this player.
-        mpv_set_wakeup_callback(handle, nullptr, nullptr);
+        mpv().set_wakeup_callback(handle, nullptr, nullptr);
         // Synchronous, so the sound has stopped before we return even if a view
         // still holds the core until its render context is freed.
         const char *command[] = {"stop", nullptr};
-        mpv_command(handle, command);
+        mpv().command(handle, command);
         m_core.reset();
     }
     emit released();
@@ -264,7 +273,7 @@ void VideoPlayer::drainEvents()
     // A listener may dispose of (or delete) the player from inside a signal.
     const std::shared_ptr<MpvCore> core = m_core;
     while (alive && m_core) {
-        const mpv_event *event = mpv_wait_event(core->handle(), 0);
+        const mpv_event *event = mpv().wait_event(core->handle(), 0);
         if (event->event_id == MPV_EVENT_NONE)
             break;
         handleEvent(*event);
@@ -311,7 +320,7 @@ void VideoPlayer::handleEvent(const mpv_event &event)
     }
     case MPV_EVENT_COMMAND_REPLY:
         if (event.reply_userdata == LoadCommand && event.error < 0)
-            fail(QString::fromUtf8(mpv_error_string(event.error)));
+            fail(QString::fromUtf8(mpv().error_string(event.error)));
         break;
     case MPV_EVENT_FILE_LOADED:
         m_fileLoaded = true;
@@ -334,7 +343,7 @@ void VideoPlayer::handleEvent(const mpv_event &event)
             break;
         if (!m_initialized) {
             fail(end->reason == MPV_END_FILE_REASON_ERROR
-                     ? QString::fromUtf8(mpv_error_string(end->error))
+                     ? QString::fromUtf8(mpv().error_string(end->error))
                      : QStringLiteral("the stream ended before its first frame"));
         } else {
             m_ended = true;

@@ -5,6 +5,7 @@ list(APPEND UI_QML_FILES
   widgets/TVFocusable.qml
   widgets/TitleCard.qml
   widgets/RoundedPanel.qml
+  widgets/SoftShadow.qml
   widgets/IconText.qml
   widgets/FadingCubeIndicator.qml
   widgets/PulseIndicator.qml

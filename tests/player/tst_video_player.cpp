@@ -47,6 +47,22 @@ private slots:
         text.write("These are notes, not a video.\n");
     }
 
+    // The app starts without libmpv and its codec libraries: the first player
+    // (or a preload) brings them in. Runs before any other test makes a player.
+    void libmpvIsLoadedByTheFirstPlayer()
+    {
+        const auto libmpvMapped = [] {
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libmpv.so");
+        };
+        QVERIFY(!libmpvMapped());
+        VideoPlayer player(true, nullptr);
+        QVERIFY(libmpvMapped());
+        QSignalSpy ready(&player, &VideoPlayer::initialized);
+        player.open(hls());
+        QVERIFY(ready.wait(20000));
+    }
+
     void opensPausedOnTheFirstFrame_data()
     {
         QTest::addColumn<QString>("path");

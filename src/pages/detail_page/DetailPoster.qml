@@ -9,25 +9,8 @@ Item {
     property string source
     readonly property real radius: 10
 
-    // Black at 60 %, 8 px down, blur 20; painted once per size.
-    Canvas {
-        x: -30
-        y: -30
-        width: poster.width + 60
-        height: poster.height + 60
-        onWidthChanged: requestPaint()
-        onHeightChanged: requestPaint()
-        onPaint: {
-            const ctx = getContext("2d")
-            ctx.reset()
-            ctx.shadowColor = Qt.rgba(0, 0, 0, 0.6)
-            ctx.shadowBlur = 20
-            ctx.shadowOffsetY = 8
-            ctx.fillStyle = "black"
-            ctx.beginPath()
-            ctx.roundedRect(30, 30, poster.width, poster.height, poster.radius, poster.radius)
-            ctx.fill()
-        }
+    SoftShadow {
+        look: "poster"
     }
 
     RoundedPanel {

@@ -18,24 +18,8 @@ Item {
 
     implicitHeight: column.height + 24
 
-    // Black at 50 %, blur 15; painted once per size.
-    Canvas {
-        x: -30
-        y: -30
-        width: panel.width + 60
-        height: panel.height + 60
-        onWidthChanged: requestPaint()
-        onHeightChanged: requestPaint()
-        onPaint: {
-            const ctx = getContext("2d")
-            ctx.reset()
-            ctx.shadowColor = Qt.rgba(0, 0, 0, 0.5)
-            ctx.shadowBlur = 15
-            ctx.fillStyle = "black"
-            ctx.beginPath()
-            ctx.roundedRect(30, 30, panel.width, panel.height, 15, 15)
-            ctx.fill()
-        }
+    SoftShadow {
+        look: "panel"
     }
 
     Rectangle {
