@@ -11,6 +11,7 @@ usage: version_proxy.py LISTEN_PORT CATALOGUE_PORT APP_VERSION DETAIL_LOG"""
 import http.client
 import http.server
 import json
+import socket
 import sys
 import urllib.parse
 
@@ -23,6 +24,14 @@ class Forward(http.server.BaseHTTPRequestHandler):
 
     def log_message(self, *args):
         pass
+
+    def setup(self):
+        super().setup()
+        # The headers and the body leave in two writes: with Nagle's algorithm
+        # the body then waits for the client's delayed ACK (40 ms on Linux) on
+        # every request after the first of a kept-alive connection, a delay
+        # that belongs to this proxy, not to the app or a real server.
+        self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
 
     def do_GET(self):
         upstream = http.client.HTTPConnection("127.0.0.1", catalogue_port, timeout=60)

@@ -4,6 +4,7 @@
 #include "common/debug_log.h"
 #include "common/json_text.h"
 #include "common/text_limits.h"
+#include "platform/memory_trim.h"
 
 namespace {
 
@@ -393,6 +394,8 @@ void HomePageState::fetchContent(std::function<void()> done, bool keepShown)
         setContentFailed(failed);
         setLoading(false);
         emit contentLoaded();
+        // The answers are parsed and dropped; what they took goes back.
+        MemoryTrim::soon();
         if (auto done = std::exchange(m_contentDone, {}))
             done();
     };

@@ -4,6 +4,7 @@
 #include "common/debug_log.h"
 #include "common/text_limits.h"
 #include "common/watch_history.h"
+#include "platform/memory_trim.h"
 #include "platform/preferences.h"
 #include "video_player.h"
 #include "wake_lock.h"
@@ -44,6 +45,8 @@ VideoPageState::VideoPageState(QObject *parent)
 VideoPageState::~VideoPageState()
 {
     disposePlayer();
+    // The player's buffers (or the web page's) are freed by now or soon.
+    MemoryTrim::soon();
 }
 
 void VideoPageState::setTitleId(const QString &titleId)

@@ -1,0 +1,14 @@
+#pragma once
+
+// Gives freed heap memory back to the system a little after a burst of work
+// (a section's pages parsed and drawn, a player or web page let go). The C
+// allocator keeps freed blocks of every thread's arena mapped until asked;
+// without this, a process that has once held a page of large answers or a
+// player stays that large for the rest of the run.
+namespace MemoryTrim {
+
+// Schedules one trim on the calling (GUI) thread after a short pause;
+// calls meanwhile share it. Safe to call often.
+void soon();
+
+} // namespace MemoryTrim
