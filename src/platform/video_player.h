@@ -68,6 +68,7 @@ public:
 
     // What players built by QML (or with the one-argument constructor) use.
     static void setHeadlessByDefault(bool headless);
+    static bool headlessByDefault() { return s_headlessByDefault; }
 
     // Loads url (a URL or a local path); one stream per player. Answers with
     // initialized() or initializationFailed(error), never both, never after dispose().

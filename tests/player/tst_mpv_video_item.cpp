@@ -1,5 +1,6 @@
 #include "catalogue_server.h"
 #include "platform/mpv_video_item.h"
+#include "platform/player_warmup.h"
 #include "platform/video_player.h"
 
 #include <QGuiApplication>
@@ -145,6 +146,32 @@ private slots:
         QVERIFY(near(image.pixel(kItem.x() + kItem.width() / 2, kItem.y() + 20), Qt::black));
         QVERIFY(near(image.pixel(kItem.x() + kItem.width() / 2, kItem.bottom() - 20), Qt::black));
         QVERIFY(near(image.pixel(20, 20), QColor(0x80, 0x80, 0x80)));
+    }
+
+    // The warm-up draws its synthetic frame once, lets go of its core, and a
+    // second one (the next detail screen) makes no player at all.
+    void warmupRunsOnceAndLetsGo()
+    {
+        const int before = MpvCore::liveCount();
+        QVERIFY(!PlayerWarmup::done());
+        // As QML makes it: built first, then put into the window.
+        auto *first = new PlayerWarmup;
+        first->setParent(m_window.get());
+        first->setSize(QSizeF(16, 9));
+        first->setParentItem(m_window->contentItem());
+        QTRY_VERIFY(first->player() != nullptr);
+        QCOMPARE(MpvCore::liveCount(), before + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(PlayerWarmup::done(), 20000);
+        QVERIFY(first->player() == nullptr);
+        QTRY_COMPARE(MpvCore::liveCount(), before);
+
+        auto *second = new PlayerWarmup;
+        second->setParent(m_window.get());
+        second->setSize(QSizeF(16, 9));
+        second->setParentItem(m_window->contentItem());
+        QTest::qWait(800);
+        QVERIFY(second->player() == nullptr);
+        QCOMPARE(MpvCore::liveCount(), before);
     }
 
     void teardownInEitherOrderReleasesTheCore_data()

@@ -39,6 +39,15 @@ FocusScope {
         color: Qt.rgba(15 / 255, 15 / 255, 15 / 255, 1)
     }
 
+    // The player's OpenGL programs are compiled while the title is read, once
+    // a run: a black frame, 16 by 9 pixels at 1 % in the corner, unseen.
+    PlayerWarmup {
+        objectName: "playerWarmup"
+        width: 16
+        height: 9
+        opacity: 0.01
+    }
+
     FadingCubeIndicator {
         objectName: "detailLoading"
         anchors.centerIn: parent
