@@ -43,7 +43,8 @@ void PlayerWarmup::itemChange(ItemChange change, const ItemChangeData &value)
 
 void PlayerWarmup::start()
 {
-    if (s_done || s_running || !window() || VideoPlayer::headlessByDefault())
+    // A screen already covered (OK came first) leaves it to the next one.
+    if (s_done || s_running || !window() || !isVisible() || VideoPlayer::headlessByDefault())
         return;
     s_running = true;
     auto *warmPlayer = new VideoPlayer(false, this);
