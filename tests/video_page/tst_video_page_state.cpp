@@ -6,6 +6,8 @@
 #include "video_player.h"
 
 #include <QFile>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -144,6 +146,42 @@ private slots:
         QFETCH(bool, webPage);
         QCOMPARE(VideoPageState::playsInVideoPlayer(url), videoPlayer);
         QCOMPARE(VideoPageState::isWebUrl(url), webPage);
+    }
+
+    // With a picture, the first stream plays in the player made while the
+    // record was fetched (its render context is ready by then); a web episode
+    // or an address that cannot play lets that player go.
+    void firstStreamPlaysInThePlayerMadeAhead_data()
+    {
+        QTest::addColumn<QString>("episode");
+        QTest::addColumn<bool>("videoPlayer");
+        QTest::newRow("hls") << "一$HLS" << true;
+        QTest::newRow("web page") << "一$http://a/page.html" << false;
+        QTest::newRow("not http") << "一$ftp://a/b.mp4" << false;
+    }
+
+    void firstStreamPlaysInThePlayerMadeAhead()
+    {
+        QFETCH(QString, episode);
+        QFETCH(bool, videoPlayer);
+        VideoPlayer::setHeadlessByDefault(false);
+        const auto headlessAgain = qScopeGuard([] { VideoPlayer::setHeadlessByDefault(true); });
+        const int before = MpvCore::liveCount();
+
+        auto state = open({episode.replace("HLS", m_hls)});
+        const QPointer<VideoPlayer> ahead = state->picturePlayer();
+        QVERIFY(ahead);
+        QVERIFY(!state->player());
+        QTRY_VERIFY(!state->isLoading());
+        if (videoPlayer) {
+            QCOMPARE(state->player(), ahead.data());
+            QCOMPARE(state->picturePlayer(), ahead.data());
+        } else {
+            QVERIFY(!state->picturePlayer());
+            QTRY_VERIFY(ahead.isNull());
+        }
+        state.reset();
+        QTRY_COMPARE(MpvCore::liveCount(), before);
     }
 
     void timeTexts_data()

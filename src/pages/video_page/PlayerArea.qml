@@ -32,8 +32,8 @@ FocusScope {
     MpvVideoItem {
         objectName: "videoView"
         anchors.fill: parent
-        visible: area.pageState.player !== null
-        player: area.pageState.player
+        visible: area.pageState.picturePlayer !== null
+        player: area.pageState.picturePlayer
     }
 
     FadingCubeIndicator {

@@ -136,6 +136,13 @@ void VideoPageState::start(int sourceIndex, int episodeIndex)
     m_episodeIndex = qMax(0, episodeIndex);
     emit sourceIndexChanged();
     emit episodeIndexChanged();
+    // The first episode's player is made while the record is fetched: its
+    // core and render context are ready when the stream's address is known.
+    // (Headless players have no picture to prepare.)
+    if (!VideoPlayer::headlessByDefault()) {
+        m_standby = new VideoPlayer(this);
+        emit engineChanged();
+    }
     fetchDetail();
     fetchAnnouncement();
     resetHideTimer();
@@ -217,6 +224,9 @@ void VideoPageState::playEpisode(int episodeIndex)
 {
     if (episodeIndex < 0 || episodeIndex >= m_episodes.size())
         return;
+    // Kept out of the disposal below: the first stream plays in it.
+    VideoPlayer *standby = m_standby.data();
+    m_standby.clear();
     disposePlayer();
     m_wakeLock->acquire(QStringLiteral("Playing a video"));
     m_wakeLockWanted = true;
@@ -227,10 +237,12 @@ void VideoPageState::playEpisode(int episodeIndex)
     emit episodeNameChanged();
     const QString url = m_episodes[episodeIndex].url;
     m_useVideoPlayer = playsInVideoPlayer(url);
-    if (m_useVideoPlayer)
-        initVideoPlayer(url);
-    else
+    if (m_useVideoPlayer) {
+        initVideoPlayer(url, standby);
+    } else {
+        discardPlayer(standby);
         initWebView(url);
+    }
     emit engineChanged();
     resetHideTimer();
 }
@@ -272,14 +284,14 @@ void VideoPageState::disposePlayer()
         emit wakeLockActiveChanged();
     }
     m_hideTimer.stop();
-    const bool hadEngine = m_player || !m_webUrl.isEmpty();
-    if (m_player) {
-        VideoPlayer *player = m_player;
-        m_player = nullptr;
-        player->disconnect(this);
-        player->dispose();
-        player->deleteLater();
-    }
+    const bool hadEngine = m_player || m_standby || !m_webUrl.isEmpty();
+    // Cleared before they go, so nothing reads them while they are disposed.
+    VideoPlayer *standby = m_standby.data();
+    VideoPlayer *player = m_player.data();
+    m_standby.clear();
+    m_player.clear();
+    discardPlayer(standby);
+    discardPlayer(player);
     m_webUrl.clear();
     m_progressKey.clear();
     if (m_playerReady) {
@@ -290,15 +302,16 @@ void VideoPageState::disposePlayer()
         emit engineChanged();
 }
 
-void VideoPageState::initVideoPlayer(const QString &url)
+void VideoPageState::initVideoPlayer(const QString &url, VideoPlayer *standby)
 {
     // Only http/https streams play; anything else fails at once, no player is made.
     const QString address = playableUrl(url);
     if (address.isEmpty()) {
+        discardPlayer(standby);
         setPlayFailed(true);
         return;
     }
-    auto *player = new VideoPlayer(this);
+    VideoPlayer *player = standby ? standby : new VideoPlayer(this);
     m_player = player;
     // The player is the context: once it is replaced or released, its late
     // initialisation is dropped and touches nothing.
@@ -308,10 +321,8 @@ void VideoPageState::initVideoPlayer(const QString &url)
         if (!error.isEmpty()) {
             // It will never play: let go of it and show the failure. Nothing was
             // stored, as the progress listener was never attached.
-            m_player = nullptr;
-            player->disconnect(this);
-            player->dispose();
-            player->deleteLater();
+            m_player.clear();
+            discardPlayer(player);
             setPlayFailed(true);
             emit engineChanged();
             return;
@@ -327,6 +338,15 @@ void VideoPageState::initVideoPlayer(const QString &url)
         emit playerReadyChanged();
         resetHideTimer();
     });
+}
+
+void VideoPageState::discardPlayer(VideoPlayer *player)
+{
+    if (!player)
+        return;
+    player->disconnect(this);
+    player->dispose();
+    player->deleteLater();
 }
 
 void VideoPageState::initWebView(const QString &url)

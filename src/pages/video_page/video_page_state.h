@@ -38,6 +38,9 @@ class VideoPageState : public QObject
     Q_PROPERTY(bool useVideoPlayer READ useVideoPlayer NOTIFY engineChanged)
     // The current video player, or null (web view, nothing playing).
     Q_PROPERTY(VideoPlayer *player READ player NOTIFY engineChanged)
+    // What the picture shows: the player, or before the first stream is known
+    // the standby player made for it (so its render context is ready in time).
+    Q_PROPERTY(VideoPlayer *picturePlayer READ picturePlayer NOTIFY engineChanged)
     // The player's stream is initialised: its picture replaces the spinner.
     Q_PROPERTY(bool playerReady READ playerReady NOTIFY playerReadyChanged)
     // The page the web view shows; empty when there is none (only http/https load).
@@ -71,6 +74,7 @@ public:
     bool isLoading() const { return m_isLoading; }
     bool useVideoPlayer() const { return m_useVideoPlayer; }
     VideoPlayer *player() const { return m_player; }
+    VideoPlayer *picturePlayer() const { return m_player ? m_player.data() : m_standby.data(); }
     bool playerReady() const { return m_playerReady; }
     QString webUrl() const { return m_webUrl; }
     bool playFailed() const { return m_playFailed; }
@@ -157,7 +161,8 @@ signals:
 private:
     void fetchDetail();
     void fetchAnnouncement();
-    void initVideoPlayer(const QString &url);
+    void initVideoPlayer(const QString &url, VideoPlayer *standby);
+    void discardPlayer(VideoPlayer *player);
     void initWebView(const QString &url);
     void onPlayerChanged();
     // Writes the position and history entry kept since the last write, if any.
@@ -185,6 +190,7 @@ private:
     QString m_appNotice;
     QTimer m_hideTimer;
     QPointer<VideoPlayer> m_player;
+    QPointer<VideoPlayer> m_standby;
     bool m_playerReady = false;
     QString m_progressKey;
     // The newest position past 5 s and its history entry, not yet written.
