@@ -16,13 +16,13 @@ struct Loaded
     QString error;
 };
 
+// Fills slot; the first name that is missing is kept for the error.
 template <typename Function>
-bool resolve(QLibrary &library, Function &slot, const char *name, QString *missing)
+void resolve(QLibrary &library, Function &slot, const char *name, QString *missing)
 {
     slot = reinterpret_cast<Function>(library.resolve(name));
     if (!slot && missing->isEmpty())
         *missing = QString::fromLatin1(name);
-    return slot != nullptr;
 }
 
 Loaded load()
@@ -90,11 +90,6 @@ const MpvLibrary *MpvLibrary::get()
     if (!told.exchange(true))
         debugLog(QStringLiteral("Video player: libmpv cannot be loaded: %1").arg(loaded.error));
     return nullptr;
-}
-
-QString MpvLibrary::loadError()
-{
-    return loadedOnce().error;
 }
 
 void MpvLibrary::preload()

@@ -29,10 +29,9 @@ struct MpvLibrary
     decltype(&mpv_render_context_free) render_context_free = nullptr;
 
     // The library, loaded by the first call from any thread (later callers wait
-    // for it); nullptr when it is missing or speaks another client API, and
-    // loadError() then says why (also written once to the debug log).
+    // for it); nullptr when it is missing or speaks another client API (said
+    // once in the debug log).
     static const MpvLibrary *get();
-    static QString loadError();
     // Starts loading it on a worker thread, so that a stream about to be chosen
     // does not wait for it; returns at once.
     static void preload();

@@ -1,5 +1,6 @@
 #include "player_warmup.h"
 
+#include "mpv_library.h"
 #include "video_player.h"
 
 #include <QQuickWindow>
@@ -37,8 +38,12 @@ bool PlayerWarmup::done()
 void PlayerWarmup::itemChange(ItemChange change, const ItemChangeData &value)
 {
     MpvVideoItem::itemChange(change, value);
-    if (change == ItemSceneChange && value.window && !s_done && !s_running)
-        m_delay.start();
+    if (change == ItemSceneChange && value.window) {
+        // The player is one OK away: its library loads now, off this thread.
+        MpvLibrary::preload();
+        if (!s_done && !s_running)
+            m_delay.start();
+    }
 }
 
 void PlayerWarmup::start()

@@ -9,7 +9,8 @@
 // shader cache) before the user asks for a stream. With a software renderer
 // that compilation is the largest part of the wait between OK and the first
 // picture. Place it, small and nearly transparent, on a screen that comes just
-// before the player (the detail screen); it starts a moment after it is shown,
+// before the player (the detail screen). Once in a window it starts loading
+// libmpv on a worker thread; the frame follows a moment after it is shown,
 // lets go of its player as soon as the frame is drawn, and does nothing when
 // players are headless.
 class PlayerWarmup : public MpvVideoItem

@@ -1,7 +1,6 @@
 import QtQuick
 
-// The soft shadow of a rounded box, reaching 30 px past the item it lies
-// under (its parent's size by default). A small blurred picture is stretched
+// The soft shadow of a rounded box, reaching 30 px past its parent, the box. A small blurred picture is stretched
 // around the edges, so nothing is painted at run time: a Canvas shadow cost
 // hundreds of milliseconds on the interface thread at every new size.
 BorderImage {
@@ -10,13 +9,11 @@ BorderImage {
     // "panel": black at 50 %, blur 15, corner radius 15;
     // "poster": black at 60 %, 8 px down, blur 20, corner radius 10.
     property string look: "panel"
-    property real boxWidth: parent ? parent.width : 0
-    property real boxHeight: parent ? parent.height : 0
 
     x: -30
     y: -30
-    width: boxWidth + 60
-    height: boxHeight + 60
+    width: (parent ? parent.width : 0) + 60
+    height: (parent ? parent.height : 0) + 60
     source: look === "poster" ? "qrc:/Solvanto/assets/images/poster_shadow.png"
                               : "qrc:/Solvanto/assets/images/panel_shadow.png"
     border { left: 48; top: 48; right: 48; bottom: 48 }

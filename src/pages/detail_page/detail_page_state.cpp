@@ -3,15 +3,12 @@
 #include "common/api.h"
 #include "common/debug_log.h"
 #include "common/text_limits.h"
-#include "platform/mpv_library.h"
 
 DetailPageState::DetailPageState(QObject *parent)
     : QObject(parent)
     , m_sourceModel(new KeyedListModel({"label", "name"}, this))
     , m_episodeModel(new KeyedListModel({"name", "url"}, this))
 {
-    // The player is one OK away: its library loads while the title is read.
-    MpvLibrary::preload();
 }
 
 // Episodes by position: another source's list updates the buttons in place.
