@@ -58,6 +58,14 @@ int runApp(int argc, char *argv[], const std::function<void(QQmlApplicationEngin
 
     // The libmpv view renders through OpenGL, so the whole scene graph does.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // Small pictures (posters, icons) share atlas textures. Qt sizes each atlas
+    // to the screen's next power of two, 2048×2048 (16 MiB) on a 1080p screen,
+    // allocated whole with the first poster; a 1024×1024 atlas (4 MiB) holds six
+    // posters and another is added when it is full. A value set by the user wins.
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH") && !qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT")) {
+        qputenv("QSG_ATLAS_WIDTH", "1024");
+        qputenv("QSG_ATLAS_HEIGHT", "1024");
+    }
 
     // Before the application object: the web view's initialisation requires it.
     PlatformServices::registerAll(PlatformServices::defaultServices());

@@ -6,6 +6,7 @@ list(APPEND UI_QML_FILES
   widgets/TitleCard.qml
   widgets/RoundedPanel.qml
   widgets/SoftShadow.qml
+  widgets/Backdrop.qml
   widgets/IconText.qml
   widgets/FadingCubeIndicator.qml
   widgets/PulseIndicator.qml

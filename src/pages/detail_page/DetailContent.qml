@@ -15,17 +15,10 @@ FocusScope {
 
     signal backRequested()
 
-    Image {
+    Backdrop {
         objectName: "detailBackdrop"
         anchors.fill: parent
         source: content.title.pic ?? ""
-        asynchronous: true
-        fillMode: Image.PreserveAspectCrop
-        verticalAlignment: Image.AlignTop
-        horizontalAlignment: Image.AlignHCenter
-        // Qt.size() makes a sizeF, which QML converts to this integer size;
-        // Qt 6.4's qmllint does not know that conversion.
-        sourceSize: Qt.size(Math.ceil(width), Math.ceil(height)) // qmllint disable type
         opacity: 0.2
     }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import Solvanto
 
 // The hero's picture behind the whole main area, dimmed; black while it
 // loads or when there is none.
@@ -10,14 +11,9 @@ Rectangle {
 
     color: "black"
 
-    Image {
+    Backdrop {
         anchors.fill: parent
         source: background.pic
-        asynchronous: true
-        fillMode: Image.PreserveAspectCrop
-        verticalAlignment: Image.AlignTop
-        horizontalAlignment: Image.AlignHCenter
         opacity: 0.4
-        visible: status === Image.Ready
     }
 }
