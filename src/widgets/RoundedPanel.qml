@@ -11,6 +11,9 @@ Rectangle {
     id: panel
 
     default property alias content: holder.data
+    // Drawn over the content without the cut, e.g. an animated indicator in the
+    // middle: it would otherwise draw the whole layer again at every frame.
+    property alias overlay: overlayHolder.data
 
     radius: 8
 
@@ -30,5 +33,10 @@ Rectangle {
 
             fragmentShader: "qrc:/Solvanto/widgets/shaders/rounded_clip.frag.qsb"
         }
+    }
+
+    Item {
+        id: overlayHolder
+        anchors.fill: parent
     }
 }

@@ -58,7 +58,7 @@ TVFocusable {
                 sourceSize: Qt.size(Math.ceil(poster.width), Math.ceil(poster.height)) // qmllint disable type
             }
 
-            PulseIndicator {
+            overlay: PulseIndicator {
                 anchors.centerIn: parent
                 visible: image.status === Image.Loading
                 color: Theme.primary
