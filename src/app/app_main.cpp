@@ -2,6 +2,7 @@
 
 #include "common/api.h"
 #include "platform/image_cache.h"
+#include "platform/memory_trim.h"
 #include "platform/platform_services.h"
 #include "site_choice.h"
 #include "start_options.h"
@@ -19,6 +20,7 @@
 
 int runApp(int argc, char *argv[], const std::function<void(QQmlApplicationEngine &)> &loaded)
 {
+    MemoryTrim::limitArenas();
     QCoreApplication::setApplicationName(QStringLiteral("solvanto"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SOLVANTO_VERSION));
 

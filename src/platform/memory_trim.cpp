@@ -1,7 +1,12 @@
 #include "memory_trim.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QThread>
 #include <QTimer>
+#include <QtGlobal>
+
+#include <algorithm>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -23,6 +28,17 @@ void soon()
         QObject::connect(timer, &QTimer::timeout, [] { malloc_trim(0); });
     }
     timer->start();
+#endif
+}
+
+void limitArenas()
+{
+#if defined(__GLIBC__)
+    if (qEnvironmentVariableIsSet("MALLOC_ARENA_MAX"))
+        return;
+    const int arenas = std::max(2, QThread::idealThreadCount());
+    mallopt(M_ARENA_MAX, arenas);
+    qputenv("MALLOC_ARENA_MAX", QByteArray::number(arenas));
 #endif
 }
 
