@@ -1,6 +1,5 @@
 #include "memory_trim.h"
 
-#include <QByteArray>
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
@@ -38,7 +37,6 @@ void limitArenas()
         return;
     const int arenas = std::max(2, QThread::idealThreadCount());
     mallopt(M_ARENA_MAX, arenas);
-    qputenv("MALLOC_ARENA_MAX", QByteArray::number(arenas));
 #endif
 }
 

@@ -11,12 +11,12 @@ namespace MemoryTrim {
 // calls meanwhile share it. Safe to call often.
 void soon();
 
-// Caps the allocator's heap arenas at one per processor core (at least two),
-// for this process and for the processes it starts (the web engine's). glibc
-// otherwise gives up to eight per core to threads that allocate, and the
-// player's decoder threads, the renderer's threads and the web engine each
-// keep one mostly empty. Call first thing in main, before any thread starts.
-// A MALLOC_ARENA_MAX set by the user is left as it is.
+// Caps this process's allocator heap arenas at one per processor core (at least
+// two). glibc otherwise gives up to eight per core to threads that allocate, and
+// the player's decoder threads and the renderer's threads each keep one mostly
+// empty. Only this process: the programs it starts (a browser for an update)
+// keep their own allocator settings. Call first thing in main, before any
+// thread starts. A MALLOC_ARENA_MAX set by the user is left as it is.
 void limitArenas();
 
 } // namespace MemoryTrim
