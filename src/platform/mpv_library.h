@@ -36,3 +36,10 @@ struct MpvLibrary
     // does not wait for it; returns at once.
     static void preload();
 };
+
+// The loaded table, for code that runs only through a core or a render context
+// (which exist only once the library is loaded).
+inline const MpvLibrary &mpv()
+{
+    return *MpvLibrary::get();
+}

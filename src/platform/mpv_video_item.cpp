@@ -83,9 +83,9 @@ public:
             {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
-        const bool ok = MpvLibrary::get()->render_context_create(&m_context, m_core->handle(), params) >= 0;
+        const bool ok = mpv().render_context_create(&m_context, m_core->handle(), params) >= 0;
         if (ok)
-            MpvLibrary::get()->render_context_set_update_callback(m_context, &onFrameReady, m_relay.get());
+            mpv().render_context_set_update_callback(m_context, &onFrameReady, m_relay.get());
         else
             m_context = nullptr; // keep m_core: no retry on every frame
         m_relay->postRenderContext(m_core->serial(), ok);
@@ -104,7 +104,7 @@ public:
                 {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
                 {MPV_RENDER_PARAM_INVALID, nullptr},
             };
-            MpvLibrary::get()->render_context_render(m_context, params);
+            mpv().render_context_render(m_context, params);
         } else {
             QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
             gl->glClearColor(0, 0, 0, 1);
@@ -118,7 +118,7 @@ private:
     void releaseContext()
     {
         if (m_context) {
-            MpvLibrary::get()->render_context_free(m_context);
+            mpv().render_context_free(m_context);
             m_context = nullptr;
         }
         m_core.reset();

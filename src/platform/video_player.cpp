@@ -10,12 +10,6 @@
 
 namespace {
 
-// Only reached through a core, which exists only once the library is loaded.
-const MpvLibrary &mpv()
-{
-    return *MpvLibrary::get();
-}
-
 std::atomic<int> g_liveCores{0};
 std::atomic<quint64> g_nextSerial{1};
 

@@ -15,7 +15,6 @@ Item {
     id: backdrop
 
     property url source
-    readonly property alias status: picture.status
 
     clip: true
 

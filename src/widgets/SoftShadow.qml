@@ -1,11 +1,10 @@
 import QtQuick
 
-// The soft shadow of a rounded box, reaching 30 px past its parent, the box. A small blurred picture is stretched
-// around the edges, so nothing is painted at run time: a Canvas shadow cost
-// hundreds of milliseconds on the interface thread at every new size.
+// The soft shadow of a rounded box (its parent), reaching 30 px past it. A small
+// blurred picture is stretched around the edges, so nothing is painted at run
+// time: a Canvas shadow cost hundreds of milliseconds on the interface thread
+// at every new size.
 BorderImage {
-    id: shadow
-
     // "panel": black at 50 %, blur 15, corner radius 15;
     // "poster": black at 60 %, 8 px down, blur 20, corner radius 10.
     property string look: "panel"
