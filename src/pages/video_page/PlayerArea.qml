@@ -79,19 +79,35 @@ FocusScope {
         }
     }
 
-    // The web view is made only while a web episode plays.
+    // The web view is made only while a web episode plays. On X11 the page
+    // runs in a helper process that ends with the episode, so the web engine's
+    // memory goes with it; elsewhere it is shown in this process.
+    readonly property bool pageInHelper: Qt.platform.pluginName === "xcb"
     Loader {
         id: webLoader
         objectName: "webView"
         anchors.fill: parent
         active: !area.pageState.useVideoPlayer && area.pageState.webUrl !== ""
-        source: "WebEpisode.qml"
+        source: area.pageInHelper ? "WebEpisodeWindow.qml" : "WebEpisode.qml"
     }
     Binding {
         target: webLoader.item
         when: webLoader.status === Loader.Ready
         property: "url"
         value: area.pageState.webUrl
+    }
+    // The helper's window hides what the scene draws over the page, so the
+    // controls on top are cut out of it while they show.
+    Binding {
+        target: webLoader.item
+        when: area.pageInHelper && webLoader.status === Loader.Ready
+        property: "covers"
+        value: [marquee, backButton.activeFocus ? backButtonFocused : backButton.disc]
+    }
+    Connections {
+        target: area.pageInHelper ? webLoader.item : null
+        ignoreUnknownSignals: true
+        function onClicked() { area.pageState.resetHideTimer() }
     }
 
     LoadingView {
@@ -110,6 +126,7 @@ FocusScope {
     }
 
     Loader {
+        id: marquee
         objectName: "marquee"
         width: parent.width
         active: area.pageState.appNotice !== ""
@@ -146,7 +163,18 @@ FocusScope {
             clickable: area.pageState.showControls
         }
 
+        // Where the focused back button draws: grown, with its frame and glow.
+        Item {
+            id: backButtonFocused
+            x: backButton.x - 22
+            y: backButton.y - 22
+            width: backButton.width + 44
+            height: backButton.height + 44
+            visible: backButton.visible
+        }
+
         PlayerBackButton {
+            id: backButton
             objectName: "playerBackButton"
             x: 20
             y: 50

@@ -3,11 +3,15 @@ import Solvanto
 
 // The player's back button: a white arrow in a dark round disc.
 TVFocusable {
+    // The round part, drawn while the button is not focused.
+    readonly property Item disc: discShape
+
     focusScale: 1.1
     borderRadius: 8
     clipContent: false
 
     Rectangle {
+        id: discShape
         width: 52
         height: 52
         radius: 26

@@ -5,6 +5,7 @@ list(APPEND UI_QML_FILES
   pages/video_page/VideoPage.qml
   pages/video_page/PlayerArea.qml
   pages/video_page/WebEpisode.qml
+  pages/video_page/WebEpisodeWindow.qml
   pages/video_page/LoadingView.qml
   pages/video_page/ShortcutTips.qml
   pages/video_page/PlayerBackButton.qml

@@ -1,0 +1,4 @@
+import Solvanto
+
+// A web-played episode's page, drawn by a helper process in this place.
+WebPageProcess {}
