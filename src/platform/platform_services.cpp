@@ -48,10 +48,12 @@ std::vector<Service> defaultServices()
              return QString();
          }},
         {QStringLiteral("web_view"), [] {
-             // Registered lightly: nothing of the web engine is loaded here. Its
-             // libraries (a whole browser: 19 shared objects, ~70 ms of CPU at
-             // start and ~20 MiB resident) come in with the first web
-             // episode's view, through the QML import of its component. What cannot wait is that the
+             // Registered lightly: nothing of the web engine is loaded here. On
+             // X11 a web episode's page runs in a helper process of its own
+             // (WebPageProcess); elsewhere the engine's libraries (a whole
+             // browser: 19 shared objects, ~70 ms of CPU at start and ~20 MiB
+             // resident) come in with the first web episode's view, through
+             // the QML import of its component. What cannot wait is that that
              // view's OpenGL context shares with the scene graph's: that is
              // settled before the application object, which then creates the
              // shared context the engine looks for when it starts.
