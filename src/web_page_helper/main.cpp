@@ -115,9 +115,20 @@ int main(int argc, char *argv[])
     ClickReporter clicks;
     view.installEventFilter(&clicks);
 
+    // The cut-outs, kept to shape the window again whenever its size changes.
+    QList<QPair<QRect, bool>> holes;
+    const auto applyMask = [&view, &holes] {
+        QRegion shown(0, 0, view.width(), view.height());
+        for (const auto &[hole, round] : std::as_const(holes))
+            shown -= QRegion(hole, round ? QRegion::Ellipse : QRegion::Rectangle);
+        view.setMask(holes.isEmpty() ? QRegion() : shown);
+        // Where a cut-out closed, the window has nothing drawn yet.
+        view.update();
+    };
+
     CommandReader reader(STDIN_FILENO);
     QObject::connect(&reader, &CommandReader::ended, &app, &QCoreApplication::quit);
-    QObject::connect(&reader, &CommandReader::command, &view, [&view](const QByteArray &line) {
+    QObject::connect(&reader, &CommandReader::command, &view, [&view, &holes, &applyMask](const QByteArray &line) {
         const QList<QByteArray> words = line.split(' ');
         const QByteArray &name = words.first();
         if (name == "load") {
@@ -130,20 +141,20 @@ int main(int argc, char *argv[])
                 view.hide();
                 return;
             }
-            view.setGeometry(values.at(0), values.at(1), values.at(2), values.at(3));
+            const QRect geometry(values.at(0), values.at(1), values.at(2), values.at(3));
+            const bool resized = geometry.size() != view.size();
+            view.setGeometry(geometry);
+            if (resized)
+                applyMask();
             view.show();
         } else if (name == "holes") {
             const QList<int> values = numbers(words);
             if (values.size() % 5 != 0)
                 return;
-            QRegion shown(0, 0, view.width(), view.height());
-            for (qsizetype i = 0; i < values.size(); i += 5) {
-                const QRect hole(values.at(i), values.at(i + 1), values.at(i + 2), values.at(i + 3));
-                shown -= QRegion(hole, values.at(i + 4) ? QRegion::Ellipse : QRegion::Rectangle);
-            }
-            view.setMask(values.isEmpty() ? QRegion() : shown);
-            // Where a cut-out closed, the window has nothing drawn yet.
-            view.update();
+            holes.clear();
+            for (qsizetype i = 0; i < values.size(); i += 5)
+                holes.append({QRect(values.at(i), values.at(i + 1), values.at(i + 2), values.at(i + 3)), values.at(i + 4) != 0});
+            applyMask();
         }
     });
 

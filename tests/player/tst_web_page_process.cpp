@@ -151,6 +151,11 @@ private slots:
         m_page->setX(150);
         QTRY_VERIFY_WITH_TIMEOUT(near(screenPixel({120, 300}), Qt::blue), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(near(screenPixel({720, 300}), Qt::green), 5000);
+        // Grown (the side panel gone): the new part shows the page too, and
+        // the cover's cut-out stays where it was.
+        m_page->setWidth(640);
+        QTRY_VERIFY_WITH_TIMEOUT(near(screenPixel({775, 300}), Qt::green), 5000);
+        QVERIFY(near(screenPixel(kInCover), Qt::red));
         m_page->setVisible(false);
         QTRY_VERIFY_WITH_TIMEOUT(near(screenPixel(kInPage), Qt::blue), 5000);
         m_page->setVisible(true);
