@@ -51,7 +51,7 @@ std::shared_ptr<MpvCore> MpvCore::create(bool headless)
     mpv_handle *handle = mpv().create();
     if (!handle)
         return nullptr;
-    const std::array<std::pair<const char *, const char *>, 14> options{{
+    const std::array<std::pair<const char *, const char *>, 16> options{{
         {"vo", headless ? "null" : "libmpv"},
         {"ao", headless ? "null" : "auto"},
         {"hwdec", "no"},
@@ -66,6 +66,11 @@ std::shared_ptr<MpvCore> MpvCore::create(bool headless)
         // No user scripts or youtube-dl fallbacks: a failing URL fails at once.
         {"load-scripts", "no"},
         {"ytdl", "no"},
+        // A bounded read-ahead: at least half a minute of a typical stream
+        // ahead and a little behind for short rewinds, not the 150 MiB ahead
+        // plus 50 MiB behind that mpv would otherwise fill during a long episode.
+        {"demuxer-max-bytes", "48MiB"},
+        {"demuxer-max-back-bytes", "16MiB"},
         // A stream opens paused; the view starts it.
         {"pause", "yes"},
         {"audio-client-name", "Solvanto"},
