@@ -10,8 +10,8 @@
 #   - OK on the detail screen's "立即播放" -> first video pixels, for an HLS and
 #     an MP4 title, next to launching bare `mpv --vo=x11` on the same stream;
 #     RSS/PSS while the HLS episode plays;
-#   - RSS/PSS on a detail screen before a web episode is opened and 3 s after
-#     leaving it again.
+#   - OK on a web episode -> its page's text on screen; RSS/PSS on a detail
+#     screen before a web episode is opened and 3 s after leaving it again.
 #
 # usage: bench/pixel_bench.sh [runs]          (default 5; medians are printed)
 #   BUILD=dir   build folder (default build/); it is brought up to date for
@@ -84,6 +84,8 @@ media="http://127.0.0.1:$catalogue_port/media"
 row="${ROW:-170,845,1900,995}"
 # The centre of the picture, where the colour bars of the test clips show.
 centre="660,340,1260,740"
+# The demo's web episode page: its heading and line of text, mid-area.
+page_text="754,466,1338,642"
 
 if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 fresh_home() {
@@ -140,8 +142,9 @@ fi
 #      to 历史, OK: the watch-history screen; Right, Right, OK on its tile: 1002's
 #      detail screen; OK on 立即播放 is timed again (an HLS stream);
 #   3. back on that detail screen (memory "before"), its web source tab and an
-#      episode of it: the page loads (memory "open"); Escape back to the detail
-#      screen (memory "after", 3 s later).
+#      episode of it: OK is timed to the page's text on screen, and the page
+#      shows (memory "open"); Escape back to the detail screen (memory "after",
+#      3 s later).
 # The proxy's log tells which title each detail screen showed, and the catalogue
 # what its sources play, so a changed layout shows up as an error line.
 web_title=1002
@@ -200,7 +203,12 @@ play_round() {
   sleep 2
   record "web subject=app stage=before $("$fbwatch" mem "$pid")"
   key Right; key Up; key Right; key Return; key Down  # the web source tab, one of its episodes
-  key Return 8                                       # the page loads and shows
+  # OK on it, timed to the page's text drawn and settled in the player area.
+  line="$("$fbwatch" start "$fb" "$page_text" --settle 400 --min-lit 3 --timeout 20 \
+            -- sh -c 'xdotool key --clearmodifiers Return; sleep 30')" || true
+  shown="$(field home_s "$line")"
+  record "web subject=app stage=shown ${shown:+page_s=$shown} $(grep -o 'error=[^ ]*' <<<"$line" || true)"
+  sleep 6
   if [ "$run" = 1 ]; then shot "web-open"; fi
   record "web subject=app stage=open $("$fbwatch" mem "$pid")"
   key Escape 3                                       # back to the detail screen

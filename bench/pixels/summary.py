@@ -62,6 +62,8 @@ if any(r["kind"] == "play" for r in rows):
 
 if any(r["kind"] == "web" for r in rows):
     print("web episode (process tree)")
+    shown = median("page_s", kind="web", stage="shown")
+    print(f"  OK on the episode -> its page's text on screen: {seconds(shown)} (n={shown[1]})")
     for stage in ("before", "open", "after"):
         r, p = median("rss_kb", kind="web", stage=stage), median("pss_kb", kind="web", stage=stage)
         procs = median("procs", kind="web", stage=stage)
