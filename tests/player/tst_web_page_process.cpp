@@ -99,6 +99,7 @@ private slots:
         m_window->show();
         m_window->requestActivate();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get())); // X's key focus, for xdotool's keys
         m_page = root->findChild<WebPageProcess *>(QStringLiteral("page"));
         QVERIFY(m_page);
         m_page->setUrl(kGreenPage);
