@@ -3,7 +3,8 @@ import Solvanto
 
 // The player's back button: a white arrow in a dark round disc.
 TVFocusable {
-    // The round part, drawn while the button is not focused.
+    // The round part alone: the whole of what the button draws while it is
+    // not focused (no frame, no glow).
     readonly property Item disc: discShape
 
     focusScale: 1.1
