@@ -66,8 +66,8 @@ void WebPageProcess::setUrl(const QUrl &url)
         return;
     m_url = url;
     emit urlChanged();
-    if (running() && !m_url.isEmpty())
-        send("load " + m_url.toEncoded());
+    if (running())
+        sendUrl();
 }
 
 QVariantList WebPageProcess::covers() const
@@ -149,8 +149,7 @@ void WebPageProcess::start()
             debugLog(QStringLiteral("Web page: the helper crashed; the page is gone"));
     });
     process->start(program(), {QStringLiteral("--parent-window"), QString::number(window()->winId())});
-    if (!m_url.isEmpty())
-        send("load " + m_url.toEncoded());
+    sendUrl();
     scheduleSync();
 }
 
@@ -222,6 +221,13 @@ void WebPageProcess::send(const QByteArray &line)
 {
     if (m_process)
         m_process->write(line + '\n');
+}
+
+// Percent-encoded: no address can end the line and add a command of its own.
+void WebPageProcess::sendUrl()
+{
+    if (!m_url.isEmpty())
+        send("load " + m_url.toEncoded());
 }
 
 void WebPageProcess::readOutput()

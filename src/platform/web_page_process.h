@@ -62,6 +62,7 @@ private:
     void scheduleSync();
     void sync();
     void send(const QByteArray &line);
+    void sendUrl();
     void readOutput();
 
     QUrl m_url;

@@ -105,7 +105,7 @@ int main(int argc, char *argv[])
     view.setFlags(Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     view.setColor(Qt::black);
     view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.setSource(QUrl(QStringLiteral("qrc:/web_page/WebPage.qml")));
+    view.setSource(QUrl(QStringLiteral("qrc:/web_page/WebEpisode.qml")));
     if (!view.rootObject()) {
         std::fputs("solvanto-web-page: the page view could not be made\n", stderr);
         return 1;
