@@ -4,6 +4,7 @@
 #include "platform/image_cache.h"
 #include "platform/memory_trim.h"
 #include "platform/platform_services.h"
+#include "platform/software_rendering.h"
 #include "site_choice.h"
 #include "start_options.h"
 
@@ -68,14 +69,8 @@ int runApp(int argc, char *argv[], const std::function<void(QQmlApplicationEngin
         qputenv("QSG_ATLAS_WIDTH", "1024");
         qputenv("QSG_ATLAS_HEIGHT", "1024");
     }
-    // Without a GPU, Mesa draws in software (llvmpipe) and by default compiles
-    // each vertex shader variant with LLVM: 13 of the 29 programs compiled
-    // before the home screen shows, about 25 ms each on a first start, since
-    // Mesa's disk cache does not keep them. An interface of a few thousand
-    // vertices a frame runs as well on Mesa's vertex interpreter. GPU drivers
-    // do not read this. A value set by the user wins.
-    if (!qEnvironmentVariableIsSet("DRAW_USE_LLVM"))
-        qputenv("DRAW_USE_LLVM", "0");
+    // Fewer shader compilations when the machine draws without a GPU.
+    SoftwareRendering::configure();
 
     // Before the application object: the web view's initialisation requires it.
     PlatformServices::registerAll(PlatformServices::defaultServices());

@@ -1,6 +1,7 @@
 #include "web_page_process.h"
 
 #include "common/debug_log.h"
+#include "software_rendering.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -139,6 +140,7 @@ void WebPageProcess::start()
     auto *process = new QProcess(this);
     m_process = process;
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->setProcessEnvironment(SoftwareRendering::environmentForChildren());
     connect(process, &QProcess::readyReadStandardOutput, this, &WebPageProcess::readOutput);
     connect(process, &QProcess::stateChanged, this, &WebPageProcess::runningChanged);
     connect(process, &QProcess::errorOccurred, this, [process](QProcess::ProcessError error) {

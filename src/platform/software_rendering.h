@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QProcessEnvironment>
+
+// Settings for Mesa's software renderer (llvmpipe), which draws on machines
+// without a GPU. By default it compiles every vertex shader variant with LLVM,
+// and its disk cache does not keep them: 13 compilations before the home screen
+// shows, about 25 ms each on a first start. A two-dimensional interface of a
+// few thousand vertices a frame runs as well on Mesa's vertex interpreter.
+// GPU drivers ignore the setting.
+//
+// The setting is for this process only. A web page's helper, for one, draws a
+// browser engine whose pages open faster with compiled vertex shaders: the
+// programs this process starts get the environment it was started with.
+namespace SoftwareRendering {
+
+// Call first thing in main, before any OpenGL context exists. A value the user
+// set (DRAW_USE_LLVM) is left as it is.
+void configure();
+
+// The environment for a program this process starts: its own environment
+// without what configure() added.
+QProcessEnvironment environmentForChildren();
+
+} // namespace SoftwareRendering

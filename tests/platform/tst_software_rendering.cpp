@@ -1,0 +1,50 @@
+// The software renderer's setting is the app's own: a value the user set wins,
+// and the programs the app starts get the environment the app was started with.
+#include "platform/software_rendering.h"
+
+#include <QProcess>
+#include <QTest>
+
+class TestSoftwareRendering : public QObject
+{
+    Q_OBJECT
+
+    static QString childSees(const char *name)
+    {
+        QProcess env;
+        env.setProcessEnvironment(SoftwareRendering::environmentForChildren());
+        env.start(QStringLiteral("/usr/bin/env"), {});
+        if (!env.waitForFinished(10000))
+            return QStringLiteral("(env did not run)");
+        const QByteArray prefix = QByteArray(name) + '=';
+        for (const QByteArray &line : env.readAllStandardOutput().split('\n')) {
+            if (line.startsWith(prefix))
+                return QString::fromUtf8(line.mid(prefix.size()));
+        }
+        return QStringLiteral("(unset)");
+    }
+
+private slots:
+    // configure() keeps what it learns for the rest of the process, so the
+    // user's case runs first, while the variable is still the user's.
+    void userValueIsKeptForAll()
+    {
+        qputenv("DRAW_USE_LLVM", "1");
+        SoftwareRendering::configure();
+        QCOMPARE(qgetenv("DRAW_USE_LLVM"), QByteArray("1"));
+        QCOMPARE(childSees("DRAW_USE_LLVM"), QStringLiteral("1"));
+        qunsetenv("DRAW_USE_LLVM");
+    }
+
+    void addedValueStaysInThisProcess()
+    {
+        qputenv("SOLVANTO_TEST_MARKER", "kept");
+        SoftwareRendering::configure();
+        QCOMPARE(qgetenv("DRAW_USE_LLVM"), QByteArray("0"));
+        QCOMPARE(childSees("DRAW_USE_LLVM"), QStringLiteral("(unset)"));
+        QCOMPARE(childSees("SOLVANTO_TEST_MARKER"), QStringLiteral("kept"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSoftwareRendering)
+#include "tst_software_rendering.moc"
