@@ -1,6 +1,8 @@
 #include "preferences.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSettings>
@@ -161,6 +163,20 @@ QSettings::Format formatFor(const QString &path)
     if (!file.open(QIODevice::ReadOnly) || isUtf8(file.readAll()))
         return QSettings::IniFormat;
     return byteKeepingFormat();
+}
+
+// QSettings tells that another process changed the file by its size and its
+// modification time, to the millisecond. A write of the same size within the
+// same millisecond would go unseen: the other instance would go on from what it
+// holds and, at its next write, put that back over the new entry. So every
+// update leaves the file a later time than the one it found.
+void leaveLaterTimeThan(const QString &path, const QDateTime &found)
+{
+    if (!found.isValid() || QFileInfo(path).lastModified() > found)
+        return;
+    QFile file(path);
+    if (file.open(QIODevice::ReadWrite))
+        file.setFileTime(found.addMSecs(1), QFileDevice::FileModificationTime);
 }
 
 } // namespace
@@ -332,9 +348,11 @@ bool Preferences::update(const std::function<void()> &change)
     // Without the lock (a read-only folder, a holder that hangs) the change is still
     // made: losing another instance's entry is better than losing this one's.
     const bool locked = lock.tryLock(5000);
+    const QDateTime found = QFileInfo(filePath()).lastModified();
     store->sync();
     change();
     store->sync();
+    leaveLaterTimeThan(filePath(), found);
     if (locked)
         lock.unlock();
     return true;

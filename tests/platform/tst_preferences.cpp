@@ -2,7 +2,9 @@
 // or value is not UTF-8, and a byte-order mark, survive the app rewriting the file.
 #include "platform/preferences.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,6 +64,32 @@ private slots:
         QCOMPARE(store.textList("search_history"), QStringList({QString::fromUtf8("星"), "abc"}));
         if (!key.isEmpty() && !value.isNull())
             QCOMPARE(store.text(key), std::optional<QString>(value));
+        store.setFilePath(QString());
+    }
+
+    // Another instance tells that the file changed by its size and its time to
+    // the millisecond; an update of the same size in the same millisecond as
+    // the last write must still leave a later time, or that instance would
+    // write its older copy back over it.
+    void updateLeavesALaterTime()
+    {
+        const QString path = m_dir.filePath("later.ini");
+        Preferences &store = Preferences::instance();
+        store.setFilePath(path);
+        QVERIFY(store.update([&] { store.setText("list", "a1"); }));
+        store.sync();
+
+        // The last write as the clock of a faster writer saw it.
+        const QDateTime found = QDateTime::currentDateTime().addSecs(5);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(found, QFileDevice::FileModificationTime));
+        file.close();
+
+        QVERIFY(store.update([&] { store.setText("list", "b2"); }));
+        QVERIFY2(QFileInfo(path).lastModified() > found, qPrintable(QFileInfo(path).lastModified().toString(Qt::ISODateWithMs)));
+        store.setFilePath(path); // read from the file anew
+        QCOMPARE(store.text("list"), std::optional<QString>("b2"));
         store.setFilePath(QString());
     }
 
