@@ -9,13 +9,14 @@
 // few thousand vertices a frame runs as well on Mesa's vertex interpreter.
 // GPU drivers ignore the setting.
 //
-// The setting is for this process only. A web page's helper, for one, draws a
-// browser engine whose pages open faster with compiled vertex shaders: the
-// programs this process starts get the environment it was started with.
+// The setting is meant for this process. A web page's helper, for one, draws a
+// browser engine whose pages open faster with compiled vertex shaders, so it is
+// started with environmentForChildren(): the environment this process was
+// started with.
 namespace SoftwareRendering {
 
-// Call first thing in main, before any OpenGL context exists. A value the user
-// set (DRAW_USE_LLVM) is left as it is.
+// Call before the application object, while no OpenGL context exists yet. A
+// value the user set (DRAW_USE_LLVM) is left as it is.
 void configure();
 
 // The environment for a program this process starts: its own environment
