@@ -53,7 +53,7 @@ std::vector<Service> defaultServices()
              // (WebPageProcess); elsewhere the engine's libraries (a whole
              // browser: 19 shared objects, ~70 ms of CPU at start and ~20 MiB
              // resident) come in with the first web episode's view, through
-             // the QML import of its component. What cannot wait is that that
+             // the QML import of its component. What cannot wait is that the
              // view's OpenGL context shares with the scene graph's: that is
              // settled before the application object, which then creates the
              // shared context the engine looks for when it starts.
