@@ -54,6 +54,7 @@ void PlayerWarmup::start()
     s_running = true;
     auto *warmPlayer = new VideoPlayer(false, this);
     setPlayer(warmPlayer);
+    emit runningChanged();
     warmPlayer->open(QString::fromLatin1(kSyntheticClip), this, [this](const QString &error) {
         if (!error.isEmpty())
             return finish();
@@ -78,4 +79,6 @@ void PlayerWarmup::finish()
     setPlayer(nullptr);
     warmPlayer->dispose();
     warmPlayer->deleteLater();
+    emit runningChanged();
+    emit finishedChanged();
 }

@@ -8,15 +8,22 @@
 // the OpenGL programs a stream needs are compiled (and land in the driver's
 // shader cache) before the user asks for a stream. With a software renderer
 // that compilation is the largest part of the wait between OK and the first
-// picture. Place it, small and nearly transparent, on a screen that comes just
-// before the player (the detail screen). Once in a window it starts loading
-// libmpv on a worker thread; the frame follows a moment after it is shown,
-// lets go of its player as soon as the frame is drawn, and does nothing when
-// players are headless.
+// picture. Place it, small and under an opaque background, on a screen that
+// comes just before the player (the detail screen), drawn as the player screen
+// draws its picture (inside a clip, fully opaque): the driver compiles for each
+// such combination anew. Once in a window it starts loading libmpv on a worker
+// thread; the frame follows a moment after it is shown, it lets go of its
+// player as soon as the frame is drawn, and it does nothing when players are
+// headless.
 class PlayerWarmup : public MpvVideoItem
 {
     Q_OBJECT
     QML_ELEMENT
+    // True once a warm-up has drawn its frame in this process, from the start
+    // for every warm-up after the first.
+    Q_PROPERTY(bool finished READ finished NOTIFY finishedChanged)
+    // True from the moment this warm-up starts its player to the frame drawn.
+    Q_PROPERTY(bool running READ isRunning NOTIFY runningChanged)
 
 public:
     explicit PlayerWarmup(QQuickItem *parent = nullptr);
@@ -24,6 +31,12 @@ public:
 
     // Whether a warm-up has drawn its frame in this process.
     static bool done();
+    bool finished() const { return done(); }
+    bool isRunning() const { return player() != nullptr; }
+
+signals:
+    void finishedChanged();
+    void runningChanged();
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;

@@ -149,28 +149,42 @@ private slots:
     }
 
     // The warm-up draws its synthetic frame once, lets go of its core, and a
-    // second one (the next detail screen) makes no player at all.
+    // second one (the next detail screen) makes no player at all. `running`
+    // and `finished` tell the screen when to draw the rest of its warm-up and
+    // when to stop drawing any of it.
     void warmupRunsOnceAndLetsGo()
     {
         const int before = MpvCore::liveCount();
         QVERIFY(!PlayerWarmup::done());
         // As QML makes it: built first, then put into the window.
         auto *first = new PlayerWarmup;
+        QSignalSpy runningChanges(first, &PlayerWarmup::runningChanged);
+        QSignalSpy finishedChanges(first, &PlayerWarmup::finishedChanged);
         first->setParent(m_window.get());
         first->setSize(QSizeF(16, 9));
         first->setParentItem(m_window->contentItem());
-        QTRY_VERIFY(first->player() != nullptr);
+        QVERIFY(!first->isRunning());
+        QTRY_VERIFY(first->isRunning());
+        QVERIFY(first->player() != nullptr);
+        QVERIFY(!first->finished());
         QCOMPARE(MpvCore::liveCount(), before + 1);
-        QTRY_VERIFY_WITH_TIMEOUT(PlayerWarmup::done(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(first->finished(), 20000);
+        QVERIFY(PlayerWarmup::done());
+        QVERIFY(!first->isRunning());
         QVERIFY(first->player() == nullptr);
+        QCOMPARE(runningChanges.count(), 2);
+        QCOMPARE(finishedChanges.count(), 1);
         QTRY_COMPARE(MpvCore::liveCount(), before);
 
         auto *second = new PlayerWarmup;
+        QVERIFY(second->finished());
+        QSignalSpy secondRunning(second, &PlayerWarmup::runningChanged);
         second->setParent(m_window.get());
         second->setSize(QSizeF(16, 9));
         second->setParentItem(m_window->contentItem());
         QTest::qWait(800);
         QVERIFY(second->player() == nullptr);
+        QCOMPARE(secondRunning.count(), 0);
         QCOMPARE(MpvCore::liveCount(), before);
     }
 

@@ -34,18 +34,13 @@ FocusScope {
 
     focus: true
 
+    // The player screen's drawing is prepared while the title is read, once a
+    // run, under the background.
+    PlayerScreenWarmup {}
+
     Rectangle {
         anchors.fill: parent
         color: Qt.rgba(15 / 255, 15 / 255, 15 / 255, 1)
-    }
-
-    // The player's OpenGL programs are compiled while the title is read, once
-    // a run: a black frame, 16 by 9 pixels at 1 % in the corner, unseen.
-    PlayerWarmup {
-        objectName: "playerWarmup"
-        width: 16
-        height: 9
-        opacity: 0.01
     }
 
     FadingCubeIndicator {

@@ -15,5 +15,6 @@ list(APPEND UI_QML_FILES
   pages/video_page/SourceChip.qml
   pages/video_page/EpisodeRow.qml
   pages/video_page/Marquee.qml
-  pages/video_page/MarqueeText.qml)
+  pages/video_page/MarqueeText.qml
+  pages/video_page/PlayerScreenWarmup.qml)
 list(APPEND UI_INCLUDE_DIRS ${CMAKE_CURRENT_LIST_DIR})
