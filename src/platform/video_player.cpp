@@ -53,7 +53,12 @@ std::shared_ptr<MpvCore> MpvCore::create(bool headless)
         return nullptr;
     const std::array<std::pair<const char *, const char *>, 16> options{{
         {"vo", headless ? "null" : "libmpv"},
-        {"ao", headless ? "null" : "auto"},
+        // The sound servers and devices of a Linux desktop, in libmpv's own
+        // order of preference. ("auto" is not an output: naming it left every
+        // stream silent.) SDL's output is left out: it only wraps these, and
+        // where there is no sound device it takes 100 ms to give up, which
+        // the first picture waits for.
+        {"ao", headless ? "null" : "pipewire,pulse,alsa,jack"},
         {"hwdec", "no"},
         {"gpu-hwdec-interop", "no"},
         {"osc", "no"},

@@ -1,8 +1,10 @@
 #include "catalogue_server.h"
+#include "platform/mpv_library.h"
 #include "platform/video_player.h"
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QLibrary>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -256,6 +258,57 @@ private slots:
         disposed.seek(1.0);
         disposed.dispose();
         QVERIFY(!disposed.isPlaying());
+    }
+
+    // A player with sound names only audio outputs that libmpv has: one it
+    // does not know ("auto" is not one) leaves every stream silent, whatever
+    // the machine can play. Where no output works, as here, the stream plays
+    // on without sound.
+    void soundGoesToAnOutputLibmpvHas()
+    {
+        const auto core = MpvCore::create(false);
+        QVERIFY(core);
+        mpv_handle *handle = core->handle();
+        using RequestLogMessages = int (*)(mpv_handle *, const char *);
+        const auto requestLogMessages = reinterpret_cast<RequestLogMessages>(
+                QLibrary(QStringLiteral("mpv"), 2).resolve("mpv_request_log_messages"));
+        QVERIFY(requestLogMessages);
+        QCOMPARE(requestLogMessages(handle, "error"), 0);
+        // No picture: without a render context the picture would never start.
+        const char *noVideo[] = {"set", "vid", "no", nullptr};
+        QCOMPARE(mpv().command(handle, noVideo), 0);
+        const QByteArray url = hls().toUtf8();
+        const char *load[] = {"loadfile", url.constData(), nullptr};
+        QCOMPARE(mpv().command(handle, load), 0);
+
+        // Until the sound is set up or given up: the restart (and a moment for
+        // the last messages), or the end of a file left with nothing to play.
+        QStringList audioErrors;
+        bool soundGivenUp = false;
+        bool restarted = false;
+        QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired()) {
+            QCoreApplication::processEvents(); // the catalogue answers from this thread
+            const mpv_event *event = mpv().wait_event(handle, 0.05);
+            if (event->event_id == MPV_EVENT_LOG_MESSAGE) {
+                const auto *message = static_cast<const mpv_event_log_message *>(event->data);
+                const QString text = QString::fromUtf8(message->text).trimmed();
+                if (QByteArray(message->prefix).startsWith("ao"))
+                    audioErrors << text;
+                soundGivenUp = soundGivenUp || text.contains(QStringLiteral("no sound"));
+            }
+            if (event->event_id == MPV_EVENT_PLAYBACK_RESTART && !restarted) {
+                restarted = true;
+                deadline.setRemainingTime(500);
+            }
+            if (event->event_id == MPV_EVENT_END_FILE)
+                break;
+        }
+        int64_t sampleRate = 0;
+        mpv().get_property(handle, "audio-out-params/samplerate", MPV_FORMAT_INT64, &sampleRate);
+        QVERIFY(soundGivenUp || sampleRate > 0);
+        QVERIFY2(audioErrors.filter(QStringLiteral("not found")).isEmpty(),
+                 qPrintable(audioErrors.join(QLatin1Char('\n'))));
     }
 
     void lettingGoReleasesTheHandle_data()
