@@ -281,11 +281,12 @@ private slots:
         const char *load[] = {"loadfile", url.constData(), nullptr};
         QCOMPARE(mpv().command(handle, load), 0);
 
-        // Until the sound is set up or given up: the restart (and a moment for
-        // the last messages), or the end of a file left with nothing to play.
+        // Until the sound is set up or given up: the restart, or the end of a
+        // file left with nothing to play; then a moment for the last messages,
+        // which can arrive after either.
         QStringList audioErrors;
         bool soundGivenUp = false;
-        bool restarted = false;
+        bool settled = false;
         QDeadlineTimer deadline(20000);
         while (!deadline.hasExpired()) {
             QCoreApplication::processEvents(); // the catalogue answers from this thread
@@ -297,13 +298,14 @@ private slots:
                     audioErrors << text;
                 soundGivenUp = soundGivenUp || text.contains(QStringLiteral("no sound"));
             }
-            if (event->event_id == MPV_EVENT_PLAYBACK_RESTART && !restarted) {
-                restarted = true;
-                deadline.setRemainingTime(500);
+            const bool settles = event->event_id == MPV_EVENT_PLAYBACK_RESTART
+                    || event->event_id == MPV_EVENT_END_FILE;
+            if (settles && !settled) {
+                settled = true;
+                deadline.setRemainingTime(1000);
             }
-            if (event->event_id == MPV_EVENT_END_FILE)
-                break;
         }
+        QVERIFY(settled);
         int64_t sampleRate = 0;
         mpv().get_property(handle, "audio-out-params/samplerate", MPV_FORMAT_INT64, &sampleRate);
         QVERIFY(soundGivenUp || sampleRate > 0);
