@@ -22,6 +22,8 @@ PlayerWarmup::PlayerWarmup(QQuickItem *parent) : MpvVideoItem(parent)
     // After the screen's own first frames, which must not wait for this.
     m_delay.setInterval(400);
     connect(&m_delay, &QTimer::timeout, this, &PlayerWarmup::start);
+    // Running is holding the warm-up's player.
+    connect(this, &MpvVideoItem::playerChanged, this, &PlayerWarmup::runningChanged);
 }
 
 PlayerWarmup::~PlayerWarmup()
@@ -54,7 +56,6 @@ void PlayerWarmup::start()
     s_running = true;
     auto *warmPlayer = new VideoPlayer(false, this);
     setPlayer(warmPlayer);
-    emit runningChanged();
     warmPlayer->open(QString::fromLatin1(kSyntheticClip), this, [this](const QString &error) {
         if (!error.isEmpty())
             return finish();
@@ -79,6 +80,5 @@ void PlayerWarmup::finish()
     setPlayer(nullptr);
     warmPlayer->dispose();
     warmPlayer->deleteLater();
-    emit runningChanged();
     emit finishedChanged();
 }
