@@ -397,6 +397,26 @@ private slots:
         QVERIFY(findItem(item("episodeRow2"), "name")->property("font").value<QFont>().bold());
     }
 
+    // The playing episode is in the list's view when the screen opens, far down
+    // a long list too, and stays there once the panel above the list has its
+    // final height.
+    void playingEpisodeInView()
+    {
+        QVERIFY(openLoaded(detailWith({deadEpisodes(40, "0")}), 0, 30));
+        QQuickItem *list = item("episodeList");
+        QVERIFY(list);
+        const auto rowInView = [&] {
+            QQuickItem *row = item("episodeRow30");
+            if (!row || !row->isVisible())
+                return false;
+            const QRectF inList = row->mapRectToItem(list, QRectF(0, 0, row->width(), row->height()));
+            return inList.top() >= 0 && inList.bottom() <= list->height() + 0.5;
+        };
+        QTRY_VERIFY(rowInView());
+        QTest::qWait(300);
+        QVERIFY(rowInView());
+    }
+
     // Full-screen hides the side panel; the back button and the system back
     // request leave full-screen before they leave the screen.
     void fullScreen_data()

@@ -198,6 +198,9 @@ Rectangle {
                 positionViewAtIndex(panel.pageState.episodeIndex, ListView.Contain)
         }
         onCountChanged: showCurrent()
+        // The title and sources above settle after the episodes arrive, and
+        // the list shrinks: the row must be brought back into view.
+        onHeightChanged: showCurrent()
         Connections {
             target: panel.pageState
             function onEpisodeIndexChanged() { episodeList.showCurrent() }
