@@ -224,6 +224,30 @@ private slots:
         QVERIFY2(focused().startsWith("section_"), qPrintable(focused()));
     }
 
+    // A home section opened anew builds its first screen only; once the focus
+    // comes into it, the row below and the cards past the right edge are built
+    // too, and the arrows reach them.
+    void freshHomeBuildsAheadForTheFocus()
+    {
+        QVERIFY(openSection("电影"));
+        QVERIFY(openSection("首页"));
+        QCOMPARE(focused(), QString("section_首页"));
+        press(Qt::Key_Right);
+        QCOMPARE(focused(), QString("heroPlayButton"));
+        QVERIFY(item("homeScroll")->property("buildAhead").toBool());
+        press(Qt::Key_Down);
+        QVERIFY2(focused().startsWith("homeRow_0_card_"), qPrintable(focused()));
+        press(Qt::Key_Down);
+        QVERIFY2(focused().startsWith("homeRow_1_card_"), qPrintable(focused()));
+        QVERIFY(inView(item(focused()), item("homeScroll")));
+        // Along the row to its last card, past the window's edge.
+        const QString last = QString("homeRow_1_card_%1").arg(state()->rows().at(1).second.size() - 1);
+        for (int i = 0; i < 12 && focused() != last; ++i)
+            press(Qt::Key_Right);
+        QCOMPARE(focused(), last);
+        QVERIFY(inView(item(last), item("homeRow_1_list")));
+    }
+
     // Right along a row past the window's edge scrolls the row sideways.
     void rowScrollsWithTheFocus()
     {

@@ -16,8 +16,21 @@ ListView {
     keyNavigationEnabled: false
     // No current item: it would take the focus from the tile that has it.
     currentIndex: -1
-    // The next row exists before the focus moves down to it.
-    cacheBuffer: 700
+    // The next row exists before the focus moves down to it, but only once the
+    // first screen has had time to show its posters, or as soon as the focus
+    // comes into the rows. Built at once, the rows below and the cards past the
+    // right edge would queue their posters ahead of the visible ones (Qt's
+    // image loader serves the newest request first) and add their texts and
+    // layers to the first frame.
+    property bool buildAhead: false
+    cacheBuffer: buildAhead ? 700 : 0
+    onActiveFocusChanged: if (activeFocus) buildAhead = true
+
+    Timer {
+        running: column.count > 0 && !column.buildAhead
+        interval: 800
+        onTriggered: column.buildAhead = true
+    }
 
     // The linter cannot see this file's ids inside the inline components
     // below unless the file is `pragma ComponentBehavior: Bound`, which on
@@ -36,6 +49,7 @@ ListView {
 
         width: column.width
         objectName: "homeRow_" + index
+        buildAhead: column.buildAhead
         onVideoActivated: titleId => column.homeState.toDetail(titleId)
     }
 

@@ -10,6 +10,9 @@ Column {
     required property string title
     required property TitleListModel titles
 
+    // Whether the cards just past the visible ones are built too.
+    property bool buildAhead: true
+
     signal videoActivated(string titleId)
 
     Text {
@@ -36,7 +39,7 @@ Column {
         // No current item: it would take the focus from the tile that has it.
         currentIndex: -1
         // One card beyond each end exists, so the focus can move on to it.
-        cacheBuffer: 600
+        cacheBuffer: row.buildAhead ? 600 : 0
         model: row.titles
 
         delegate: Item {
