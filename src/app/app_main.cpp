@@ -61,14 +61,20 @@ int runApp(int argc, char *argv[], const std::function<void(QQmlApplicationEngin
 
     // The libmpv view renders through OpenGL, so the whole scene graph does.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    // Small pictures (posters, icons) share atlas textures. Qt sizes each atlas
-    // to the screen's next power of two, 2048×2048 (16 MiB) on a 1080p screen,
-    // allocated whole with the first poster; a 1024×1024 atlas (4 MiB) holds six
-    // posters and another is added when it is full. A value set by the user wins.
+    // Small pictures (icons) share atlas textures. Qt sizes each atlas to the
+    // screen's next power of two, 2048×2048 (16 MiB) on a 1080p screen, allocated
+    // whole with the first picture; 512×512 (1 MiB) holds the icons. Posters stay
+    // out (the size limit): each is drawn inside its card's rounded-cut layer, so
+    // sharing a texture saves no draw call, and whether a poster landed in an
+    // atlas depended on the order pictures arrived in, which changed the shader
+    // variant the software renderer needs and missed its shader cache on the next
+    // start. A value set by the user wins.
     if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH") && !qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT")) {
-        qputenv("QSG_ATLAS_WIDTH", "1024");
-        qputenv("QSG_ATLAS_HEIGHT", "1024");
+        qputenv("QSG_ATLAS_WIDTH", "512");
+        qputenv("QSG_ATLAS_HEIGHT", "512");
     }
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_SIZE_LIMIT"))
+        qputenv("QSG_ATLAS_SIZE_LIMIT", "256");
     // Fewer shader compilations when the machine draws without a GPU.
     SoftwareRendering::configure();
 
