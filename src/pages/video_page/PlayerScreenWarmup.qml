@@ -4,13 +4,13 @@ import Solvanto
 // One of each kind of element the player screen draws on its first frames,
 // drawn the way it draws them: the side panel's logo, unclipped; inside the
 // player area's clip, the picture, the progress bar's rounded cut and the
-// progress panel's shadow as the controls fade. A software renderer compiles
-// a program for every new combination of shader, clip, opacity and texture
-// kind, tens of milliseconds each, and would otherwise do it between OK and
-// the first picture. The screen that comes before the player places this
-// under its opaque background, where nothing of it shows. The rest appears
-// with the picture's player, after that screen's own first frames, and all of
-// it is hidden once the picture has been drawn, never to show again.
+// progress panel's shadow, both shown and as the controls fade. A software
+// renderer compiles a program for every new combination of shader, clip,
+// opacity and texture kind, tens of milliseconds each, and would otherwise do
+// it between OK and the first picture. The screen that comes before the player
+// places this under its opaque background, where nothing of it shows. The rest
+// appears with the picture's player, after that screen's own first frames, and
+// all of it is hidden once the picture has been drawn, never to show again.
 Item {
     width: 40
     height: 40
@@ -58,6 +58,17 @@ Item {
             height: 5
             visible: picture.running
             opacity: 0.5
+
+            SoftShadow {}
+        }
+
+        // The same shadow with the controls fully shown.
+        Item {
+            x: 25
+            y: 15
+            width: 5
+            height: 5
+            visible: picture.running
 
             SoftShadow {}
         }
