@@ -51,26 +51,26 @@ Item {
             }
         }
 
+        // The progress panel's shadow as the controls fade, then fully shown.
         Item {
-            x: 10
-            y: 15
-            width: 5
-            height: 5
-            visible: picture.running
-            opacity: 0.5
-
-            SoftShadow {}
-        }
-
-        // The same shadow with the controls fully shown.
-        Item {
-            x: 25
-            y: 15
-            width: 5
-            height: 5
             visible: picture.running
 
-            SoftShadow {}
+            Repeater {
+                model: [0.5, 1]
+
+                Item {
+                    required property real modelData
+                    required property int index
+
+                    x: 10 + 15 * index
+                    y: 15
+                    width: 5
+                    height: 5
+                    opacity: modelData
+
+                    SoftShadow {}
+                }
+            }
         }
     }
 }
