@@ -59,8 +59,8 @@ int runApp(int argc, char *argv[], const std::function<void(QQmlApplicationEngin
                      qPrintable(siteSettings.preferencesFile));
     Api::setBaseUrl(site.url);
 
-    // The libmpv view renders through OpenGL, so the whole scene graph does.
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // OpenGL, or Qt's software renderer where a GPU is missing.
+    SoftwareRendering::chooseSceneGraph();
     // Small pictures (icons) share atlas textures. Qt sizes each atlas to the
     // screen's next power of two, 2048×2048 (16 MiB) on a 1080p screen, allocated
     // whole with the first picture; 512×512 (1 MiB) holds the icons. Posters stay

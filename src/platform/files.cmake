@@ -3,6 +3,7 @@ list(APPEND UI_SOURCES
   platform/mpv_library.cpp platform/mpv_library.h
   platform/video_player.cpp platform/video_player.h
   platform/mpv_video_item.cpp platform/mpv_video_item.h
+  platform/mpv_software_video_item.cpp platform/mpv_software_video_item.h
   platform/player_warmup.cpp platform/player_warmup.h
   platform/software_rendering.cpp platform/software_rendering.h
   platform/wake_lock.cpp platform/wake_lock.h

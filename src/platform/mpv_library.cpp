@@ -55,6 +55,7 @@ Loaded load()
     resolve(library, t.render_context_create, "mpv_render_context_create", &missing);
     resolve(library, t.render_context_set_update_callback, "mpv_render_context_set_update_callback", &missing);
     resolve(library, t.render_context_render, "mpv_render_context_render", &missing);
+    resolve(library, t.render_context_update, "mpv_render_context_update", &missing);
     resolve(library, t.render_context_free, "mpv_render_context_free", &missing);
     if (!missing.isEmpty()) {
         loaded.error = QStringLiteral("%1 lacks %2").arg(library.fileName(), missing);

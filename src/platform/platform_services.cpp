@@ -3,6 +3,7 @@
 #include "common/debug_log.h"
 #include "platform/image_cache.h"
 #include "platform/preferences.h"
+#include "platform/software_rendering.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -59,7 +60,10 @@ std::vector<Service> defaultServices()
              // shared context the engine looks for when it starts.
              if (QCoreApplication::instance())
                  return QStringLiteral("too late: the application object already exists");
-             QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+             // A scene graph that draws without OpenGL has no context to share,
+             // and the shared one would load the OpenGL driver for nothing.
+             if (!SoftwareRendering::sceneGraphIsSoftware())
+                 QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
              return QString();
          }},
     };

@@ -53,6 +53,9 @@ void PlayerWarmup::start()
     // A screen already covered (OK came first) leaves it to the next one.
     if (s_done || s_running || !window() || !isVisible() || VideoPlayer::headlessByDefault())
         return;
+    // Without OpenGL there is nothing to compile: libmpv's software renderer draws the picture.
+    if (window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+        return;
     s_running = true;
     auto *warmPlayer = new VideoPlayer(false, this);
     setPlayer(warmPlayer);

@@ -1,5 +1,7 @@
 #include "software_rendering.h"
 
+#include <QDir>
+#include <QQuickWindow>
 #include <QtGlobal>
 
 namespace {
@@ -12,6 +14,30 @@ bool g_addedByUs = false;
 } // namespace
 
 namespace SoftwareRendering {
+
+namespace {
+
+bool hasGpu()
+{
+    const QString forced = qEnvironmentVariable("LIBGL_ALWAYS_SOFTWARE");
+    if (!forced.isEmpty() && forced != QLatin1String("0") && forced.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0)
+        return false;
+    return !QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty();
+}
+
+} // namespace
+
+void chooseSceneGraph()
+{
+    const QString backend = qEnvironmentVariable("QT_QUICK_BACKEND");
+    const bool software = backend.isEmpty() ? !hasGpu() : backend == QLatin1String("software");
+    QQuickWindow::setGraphicsApi(software ? QSGRendererInterface::Software : QSGRendererInterface::OpenGL);
+}
+
+bool sceneGraphIsSoftware()
+{
+    return QQuickWindow::sceneGraphBackend() == QLatin1String("software");
+}
 
 void configure()
 {

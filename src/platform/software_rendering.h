@@ -15,6 +15,16 @@
 // started with.
 namespace SoftwareRendering {
 
+// Picks what the scene graph draws with, before the first window: Qt's own
+// software renderer on a machine without a GPU (no render node under
+// /dev/dri, or LIBGL_ALWAYS_SOFTWARE), where OpenGL would be emulated by
+// llvmpipe at a cost of shader compilations and about 60 MiB of compiler;
+// OpenGL otherwise. QT_QUICK_BACKEND, when set, decides: "software" or
+// OpenGL for anything else.
+void chooseSceneGraph();
+// Whether the scene graph draws (or will draw) with Qt's software renderer.
+bool sceneGraphIsSoftware();
+
 // Call before the application object, while no OpenGL context exists yet. A
 // value the user set (DRAW_USE_LLVM) is left as it is.
 void configure();

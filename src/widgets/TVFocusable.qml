@@ -71,33 +71,59 @@ Item {
         Behavior on scale { NumberAnimation { duration: 200; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1] } }
 
         // White, 30 % opaque, blur radius 15, spread 2, no offset; drawn only
-        // while the tile is focused or fading.
+        // while the tile is focused or fading. A shader computes it; without
+        // shaders (the software renderer), a picture of it for the tile's
+        // corner radius is stretched along the edges.
         Loader {
             id: glow
 
             property real strength: tile.isFocused ? 1 : 0
             readonly property real sigma: 15 * 0.57735 + 0.5
             readonly property real spread: 2
+            // The glow's reach past the tile, spread + 3 sigma rounded up: the
+            // pictures' margin.
+            readonly property int reach: 30
 
             Behavior on strength { NumberAnimation { duration: 200; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1] } }
 
             anchors.fill: parent
-            anchors.margins: -(spread + 3 * sigma)
-            active: strength > 0 && tile.GraphicsInfo.api !== GraphicsInfo.Software
-            // The linter cannot see this file's ids inside the inline component
-            // below unless the file is `pragma ComponentBehavior: Bound`, which on
-            // Qt 6.4 stops the Loader from creating it: the id check is off in there.
-            // qmllint disable unqualified
-            sourceComponent: ShaderEffect {
-                readonly property size itemSize: Qt.size(width, height)
-                readonly property size boxSize: Qt.size(body.width, body.height)
-                readonly property real radius: tile.borderRadius
-                readonly property real spread: glow.spread
-                readonly property real sigma: glow.sigma
-                readonly property real strength: 0.3
+            anchors.margins: -reach
+            active: strength > 0
+            sourceComponent: tile.GraphicsInfo.api === GraphicsInfo.Software ? glowPicture : glowShader
 
-                opacity: glow.strength
-                fragmentShader: "qrc:/Solvanto/widgets/shaders/glow.frag.qsb"
+            // The linter cannot see this file's ids inside the inline components
+            // below unless the file is `pragma ComponentBehavior: Bound`, which on
+            // Qt 6.4 stops the Loader from creating them: the id check is off in there.
+            // qmllint disable unqualified
+            Component {
+                id: glowShader
+
+                ShaderEffect {
+                    readonly property size itemSize: Qt.size(width, height)
+                    readonly property size boxSize: Qt.size(body.width, body.height)
+                    readonly property real radius: tile.borderRadius
+                    readonly property real spread: glow.spread
+                    readonly property real sigma: glow.sigma
+                    readonly property real strength: 0.3
+
+                    opacity: glow.strength
+                    fragmentShader: "qrc:/Solvanto/widgets/shaders/glow.frag.qsb"
+                }
+            }
+            Component {
+                id: glowPicture
+
+                BorderImage {
+                    // The corner radii the tiles use have a picture each
+                    // (tools/images/make_glow.py); another takes the nearest.
+                    readonly property int radius: tile.borderRadius > 22 ? 25 : tile.borderRadius > 14 ? 20 : 8
+
+                    opacity: glow.strength
+                    source: "qrc:/Solvanto/assets/images/glow_" + radius + ".png"
+                    border { left: glow.reach + radius; top: glow.reach + radius; right: glow.reach + radius; bottom: glow.reach + radius }
+                    horizontalTileMode: BorderImage.Stretch
+                    verticalTileMode: BorderImage.Stretch
+                }
             }
             // qmllint enable unqualified
         }

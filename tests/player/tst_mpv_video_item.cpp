@@ -1,6 +1,6 @@
 #include "catalogue_server.h"
-#include "platform/mpv_video_item.h"
 #include "platform/player_warmup.h"
+#include "platform/software_rendering.h"
 #include "platform/video_player.h"
 
 #include <QGuiApplication>
@@ -20,14 +20,14 @@ Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 
 namespace {
 
-// A 4:3 video item on grey: a 16:9 picture leaves black bars above and below it.
+// A 4:3 picture on grey: a 16:9 stream leaves black bars above and below it.
 const QByteArray kScene = R"(
 import QtQuick
 import Solvanto
 Rectangle {
     width: 800; height: 600
     color: "#808080"
-    MpvVideoItem { objectName: "video"; x: 80; y: 60; width: 640; height: 480 }
+    VideoPicture { objectName: "video"; x: 80; y: 60; width: 640; height: 480 }
 }
 )";
 const QRect kItem(80, 60, 640, 480);
@@ -48,7 +48,8 @@ QPoint inPicture(double x, double y)
 
 } // namespace
 
-// The view under a real X server and OpenGL: what libmpv draws, where, which way up.
+// The picture under a real X server, drawn with OpenGL or without, as the scene
+// graph draws (QT_QUICK_BACKEND): what libmpv draws, where, which way up.
 class TestMpvVideoItem : public QObject
 {
     Q_OBJECT
@@ -58,7 +59,10 @@ private:
     std::unique_ptr<CatalogueServer> m_server;
     QQmlEngine m_engine;
     std::unique_ptr<QQuickWindow> m_window;
-    QPointer<MpvVideoItem> m_item;
+    QPointer<QQuickItem> m_item;
+
+    void show(VideoPlayer *player) { m_item->setProperty("player", QVariant::fromValue(player)); }
+    static bool software() { return SoftwareRendering::sceneGraphIsSoftware(); }
 
     QString served(const QString &path) const { return m_server->baseUrl().toString() + path; }
 
@@ -90,7 +94,7 @@ private slots:
         m_window = std::make_unique<QQuickWindow>();
         root->setParentItem(m_window->contentItem());
         root->setParent(m_window.get());
-        m_item = root->findChild<MpvVideoItem *>(QStringLiteral("video"));
+        m_item = root->findChild<QQuickItem *>(QStringLiteral("video"));
         QVERIFY(m_item);
         m_window->resize(800, 600);
         m_window->show();
@@ -127,9 +131,9 @@ private slots:
             player.open(served(path));
             QTest::qWait(300);
             QCOMPARE(ready.count(), 0); // nowhere to draw yet: the load waits
-            m_item->setPlayer(&player);
+            show(&player);
         } else {
-            m_item->setPlayer(&player);
+            show(&player);
             player.open(served(path));
         }
         QVERIFY(ready.wait(20000));
@@ -156,6 +160,17 @@ private slots:
     {
         const int before = MpvCore::liveCount();
         QVERIFY(!PlayerWarmup::done());
+        if (software()) {
+            // No OpenGL, nothing to compile: no player, and the screen draws none of it.
+            PlayerWarmup warmup;
+            warmup.setSize(QSizeF(16, 9));
+            warmup.setParentItem(m_window->contentItem());
+            QTest::qWait(800);
+            QVERIFY(warmup.player() == nullptr);
+            QVERIFY(!warmup.isRunning());
+            QCOMPARE(MpvCore::liveCount(), before);
+            return;
+        }
         // As QML makes it: built first, then put into the window.
         auto *first = new PlayerWarmup;
         QSignalSpy runningChanges(first, &PlayerWarmup::runningChanged);
@@ -201,7 +216,7 @@ private slots:
         const int before = MpvCore::liveCount();
         auto player = std::make_unique<VideoPlayer>(false, nullptr);
         QSignalSpy ready(player.get(), &VideoPlayer::initialized);
-        m_item->setPlayer(player.get());
+        show(player.get());
         player->open(served(QStringLiteral("/media/clip.mp4")));
         QVERIFY(ready.wait(20000));
         player->play();
@@ -222,7 +237,7 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    SoftwareRendering::chooseSceneGraph();
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     TestMpvVideoItem test;

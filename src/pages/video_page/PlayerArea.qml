@@ -29,7 +29,7 @@ FocusScope {
 
     // The picture. Showing the player here is what lets it load its stream,
     // so the view holds it from the moment it exists, under the spinner.
-    MpvVideoItem {
+    VideoPicture {
         objectName: "videoView"
         anchors.fill: parent
         visible: area.pageState.picturePlayer !== null

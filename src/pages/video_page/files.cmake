@@ -4,6 +4,7 @@ list(APPEND UI_SOURCES
 list(APPEND UI_QML_FILES
   pages/video_page/VideoPage.qml
   pages/video_page/PlayerArea.qml
+  pages/video_page/VideoPicture.qml
   pages/video_page/WebEpisode.qml
   pages/video_page/WebEpisodeWindow.qml
   pages/video_page/LoadingView.qml
