@@ -31,7 +31,12 @@ void chooseSceneGraph()
 {
     const QString backend = qEnvironmentVariable("QT_QUICK_BACKEND");
     const bool software = backend.isEmpty() ? !hasGpu() : backend == QLatin1String("software");
-    QQuickWindow::setGraphicsApi(software ? QSGRendererInterface::Software : QSGRendererInterface::OpenGL);
+    if (software) {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    } else {
+        QQuickWindow::setSceneGraphBackend(QString()); // an earlier choice of software undone
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    }
 }
 
 bool sceneGraphIsSoftware()

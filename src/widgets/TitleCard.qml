@@ -46,21 +46,18 @@ TVFocusable {
             radius: Theme.cardRadius
             color: card.look === "result" ? Qt.rgba(1, 1, 1, 0.1) : Theme.surface
 
-            Image {
+            // Decoded at the size shown, with its own rounded corners: the
+            // software renderer cuts the panel only to a rectangle.
+            RoundedPicture {
                 id: image
                 anchors.fill: parent
+                radius: poster.radius
                 source: card.pic
-                asynchronous: true
-                fillMode: Image.PreserveAspectCrop
-                // Decoded at the size shown, not at the file's.
-                // Qt.size() makes a sizeF, which QML converts to this integer size;
-                // Qt 6.4's qmllint does not know that conversion.
-                sourceSize: Qt.size(Math.ceil(poster.width), Math.ceil(poster.height)) // qmllint disable type
             }
 
             overlay: PulseIndicator {
                 anchors.centerIn: parent
-                visible: image.status === Image.Loading
+                visible: image.status === RoundedPicture.Loading
                 color: Theme.primary
                 size: 30
                 duration: 1000
@@ -69,17 +66,19 @@ TVFocusable {
             IconText {
                 objectName: "posterMissing"
                 anchors.centerIn: parent
-                visible: image.status === Image.Error || image.status === Image.Null
+                visible: image.status === RoundedPicture.Error || image.status === RoundedPicture.Null
                 name: "image_not_supported"
                 size: card.look === "result" ? 32 : 40
                 color: Theme.grey
             }
 
-            // Remarks over a dark fade at the bottom edge.
+            // Remarks over a dark fade at the bottom edge, its corners as the
+            // panel's (the top ones are transparent).
             Rectangle {
                 anchors.bottom: parent.bottom
                 width: parent.width
                 height: remarksText.implicitHeight + 20
+                radius: poster.radius
                 visible: !card.portrait && card.remarks !== ""
                 gradient: Gradient {
                     GradientStop { position: 0.0; color: "transparent" }

@@ -1,6 +1,7 @@
 list(APPEND UI_SOURCES
   widgets/spatial_navigator.cpp widgets/spatial_navigator.h
-  widgets/spatial_search.cpp widgets/spatial_search.h)
+  widgets/spatial_search.cpp widgets/spatial_search.h
+  widgets/rounded_picture.cpp widgets/rounded_picture.h)
 list(APPEND UI_QML_FILES
   widgets/TVFocusable.qml
   widgets/TitleCard.qml

@@ -44,6 +44,38 @@ private slots:
         QCOMPARE(childSees("DRAW_USE_LLVM"), QStringLiteral("(unset)"));
         QCOMPARE(childSees("SOLVANTO_TEST_MARKER"), QStringLiteral("kept"));
     }
+
+    // Qt's own variable decides when set; Mesa's "always software" means no GPU.
+    // (Without either, the machine decides: whether it has a render node.)
+    void sceneGraphFollowsTheSettings_data()
+    {
+        QTest::addColumn<QByteArray>("backend");
+        QTest::addColumn<QByteArray>("alwaysSoftware");
+        QTest::addColumn<bool>("software");
+        QTest::newRow("software asked for") << QByteArray("software") << QByteArray() << true;
+        QTest::newRow("OpenGL asked for, even if emulated") << QByteArray("rhi") << QByteArray("1") << false;
+        QTest::newRow("Mesa draws in software") << QByteArray() << QByteArray("1") << true;
+        QTest::newRow("Mesa told false") << QByteArray("rhi") << QByteArray("false") << false;
+    }
+
+    void sceneGraphFollowsTheSettings()
+    {
+        QFETCH(QByteArray, backend);
+        QFETCH(QByteArray, alwaysSoftware);
+        QFETCH(bool, software);
+        const auto set = [](const char *name, const QByteArray &value) {
+            if (value.isEmpty())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        };
+        set("QT_QUICK_BACKEND", backend);
+        set("LIBGL_ALWAYS_SOFTWARE", alwaysSoftware);
+        SoftwareRendering::chooseSceneGraph();
+        QCOMPARE(SoftwareRendering::sceneGraphIsSoftware(), software);
+        qunsetenv("QT_QUICK_BACKEND");
+        qunsetenv("LIBGL_ALWAYS_SOFTWARE");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSoftwareRendering)

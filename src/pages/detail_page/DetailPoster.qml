@@ -20,15 +20,11 @@ Item {
         // No placeholder behind the picture: a missing one leaves the space empty.
         color: "transparent"
 
-        Image {
+        RoundedPicture {
             objectName: "detailPoster"
             anchors.fill: parent
+            radius: poster.radius
             source: poster.source
-            asynchronous: true
-            fillMode: Image.PreserveAspectCrop
-            // Qt.size() makes a sizeF, which QML converts to this integer size;
-            // Qt 6.4's qmllint does not know that conversion.
-            sourceSize: Qt.size(Math.ceil(poster.width), Math.ceil(poster.height)) // qmllint disable type
         }
     }
 }

@@ -1,0 +1,176 @@
+#include "rounded_picture.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QThreadPool>
+#include <QtMath>
+
+#include <algorithm>
+
+RoundedPicture::RoundedPicture(QQuickItem *parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents, true);
+}
+
+RoundedPicture::~RoundedPicture()
+{
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+    }
+}
+
+void RoundedPicture::setSource(const QUrl &source)
+{
+    if (source == m_source)
+        return;
+    m_source = source;
+    emit sourceChanged();
+    if (isComponentComplete())
+        fetch();
+}
+
+void RoundedPicture::setRadius(qreal radius)
+{
+    if (qFuzzyCompare(radius, m_radius))
+        return;
+    m_radius = radius;
+    emit radiusChanged();
+    decode();
+}
+
+void RoundedPicture::componentComplete()
+{
+    QQuickItem::componentComplete();
+    fetch();
+}
+
+void RoundedPicture::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        decode();
+}
+
+void RoundedPicture::setStatus(Status status)
+{
+    if (status == m_status)
+        return;
+    m_status = status;
+    emit statusChanged();
+}
+
+void RoundedPicture::fetch()
+{
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+    }
+    ++m_decodeSerial; // a cut of the previous picture still under way is dropped
+    m_data.clear();
+    if (!m_image.isNull()) {
+        m_image = QImage();
+        m_imageChanged = true;
+        update();
+    }
+    if (m_source.isEmpty())
+        return setStatus(Null);
+    QQmlEngine *engine = qmlEngine(this);
+    if (!engine)
+        return setStatus(Error);
+    setStatus(Loading);
+    QNetworkReply *reply = engine->networkAccessManager()->get(QNetworkRequest(m_source));
+    m_reply = reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        if (reply->error() != QNetworkReply::NoError)
+            return setStatus(Error);
+        m_data = reply->readAll();
+        decode();
+    });
+}
+
+void RoundedPicture::decode()
+{
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize size = (this->size() * ratio).toSize();
+    if (m_data.isEmpty() || size.isEmpty())
+        return; // the cut follows the picture or the size, whichever comes last
+    const quint64 serial = ++m_decodeSerial;
+    QThreadPool::globalInstance()->start(
+        [self = QPointer<RoundedPicture>(this), data = m_data, size, radius = m_radius * ratio, serial] {
+            const QImage image = cutOut(data, size, radius);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [self, image, serial] {
+                if (!self || self->m_decodeSerial != serial)
+                    return;
+                if (image.isNull())
+                    return self->setStatus(Error);
+                self->m_image = image;
+                self->m_imageChanged = true;
+                self->update();
+                self->setStatus(Ready);
+            }, Qt::QueuedConnection);
+        });
+}
+
+QImage RoundedPicture::cutOut(const QByteArray &data, QSize size, qreal radius)
+{
+    if (size.isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // Decoded straight at the size that covers the item, where the format can.
+    const QSize original = reader.size();
+    if (original.isValid() && !original.isEmpty()) {
+        const qreal scale = std::max(qreal(size.width()) / original.width(), qreal(size.height()) / original.height());
+        reader.setScaledSize(QSize(qCeil(original.width() * scale), qCeil(original.height() * scale)));
+    }
+    QImage picture = reader.read();
+    if (picture.isNull())
+        return {};
+    if (picture.width() < size.width() || picture.height() < size.height())
+        picture = picture.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+
+    QImage cut(size, QImage::Format_ARGB32_Premultiplied);
+    cut.fill(Qt::transparent);
+    QPainter painter(&cut);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    // The middle of the picture, as a crop keeps it.
+    QBrush brush(picture);
+    brush.setTransform(QTransform::fromTranslate((size.width() - picture.width()) / 2,
+                                                 (size.height() - picture.height()) / 2));
+    painter.setBrush(brush);
+    painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius, radius);
+    return cut;
+}
+
+QSGNode *RoundedPicture::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
+{
+    auto *node = static_cast<QSGImageNode *>(oldNode);
+    if (m_image.isNull()) {
+        delete node;
+        return nullptr;
+    }
+    if (!node || m_imageChanged) {
+        // A new node with the new texture: the software renderer reads the
+        // texture as the node comes in.
+        delete node;
+        node = window()->createImageNode();
+        node->setTexture(window()->createTextureFromImage(m_image));
+        node->setOwnsTexture(true);
+        node->setFiltering(QSGTexture::Linear);
+        m_imageChanged = false;
+    }
+    node->setRect(boundingRect());
+    return node;
+}

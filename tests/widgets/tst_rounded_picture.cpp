@@ -1,0 +1,122 @@
+// Pictures cut to rounded corners: cropped to fill their size around the
+// middle, corners transparent, and the item's status as an Image's.
+#include "rounded_picture.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
+
+namespace {
+
+// Left half red, right half blue: the crop shows which part was kept.
+QByteArray halves(QSize size, const char *format = "PNG")
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width() / 2; ++x)
+            image.setPixel(x, y, qRgb(255, 0, 0));
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return data;
+}
+
+} // namespace
+
+class TestRoundedPicture : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cutsToSizeAroundTheMiddle_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("redLeft");
+        QTest::addColumn<bool>("blueRight");
+        // A wide picture loses its sides: both halves stay in a square cut.
+        QTest::newRow("wide into square") << QSize(400, 100) << QSize(60, 60) << true << true;
+        // A tall one loses top and bottom; a small one is enlarged to cover.
+        QTest::newRow("tall into wide") << QSize(100, 400) << QSize(80, 40) << true << true;
+        QTest::newRow("small enlarged") << QSize(20, 30) << QSize(100, 150) << true << true;
+        // Much wider than the cut: only the middle, where the halves meet.
+        QTest::newRow("panorama") << QSize(1000, 50) << QSize(50, 50) << true << true;
+    }
+
+    void cutsToSizeAroundTheMiddle()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, size);
+        QFETCH(bool, redLeft);
+        QFETCH(bool, blueRight);
+        const QImage cut = RoundedPicture::cutOut(halves(picture), size, 10);
+        QCOMPARE(cut.size(), size);
+        const int y = size.height() / 2;
+        QCOMPARE(QColor(cut.pixel(size.width() / 4, y)) == QColor(Qt::red), redLeft);
+        QCOMPARE(QColor(cut.pixel(size.width() * 3 / 4, y)) == QColor(Qt::blue), blueRight);
+        // Opaque along the edges' middles, transparent in the very corners.
+        QCOMPARE(qAlpha(cut.pixel(0, y)), 255);
+        QCOMPARE(qAlpha(cut.pixel(size.width() / 2, 0)), 255);
+        for (const QPoint corner : {QPoint(0, 0), QPoint(size.width() - 1, 0), QPoint(0, size.height() - 1),
+                                    QPoint(size.width() - 1, size.height() - 1)})
+            QCOMPARE(qAlpha(cut.pixel(corner)), 0);
+    }
+
+    void unreadableOrEmptyGivesNoPicture()
+    {
+        QVERIFY(RoundedPicture::cutOut("not a picture", QSize(50, 50), 8).isNull());
+        QVERIFY(RoundedPicture::cutOut(QByteArray(), QSize(50, 50), 8).isNull());
+        QVERIFY(RoundedPicture::cutOut(halves(QSize(40, 40)), QSize(0, 50), 8).isNull());
+        // A JPEG is decoded straight at the reduced size and cut all the same.
+        QCOMPARE(RoundedPicture::cutOut(halves(QSize(800, 800), "JPG"), QSize(40, 40), 8).size(), QSize(40, 40));
+    }
+
+    // The status as an Image's: Null without a source, Loading, then Ready or
+    // Error; a new source replaces the picture.
+    void statusFollowsTheSource()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString good = dir.filePath(QStringLiteral("good.png"));
+        QFile file(good);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(halves(QSize(90, 120)));
+        file.close();
+        const QString broken = dir.filePath(QStringLiteral("broken.png"));
+        QFile brokenFile(broken);
+        QVERIFY(brokenFile.open(QIODevice::WriteOnly));
+        brokenFile.write("GIF89a and then nothing");
+        brokenFile.close();
+
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData("import Solvanto\nRoundedPicture { width: 60; height: 80; radius: 8 }", QUrl());
+        std::unique_ptr<RoundedPicture> picture(qobject_cast<RoundedPicture *>(component.create()));
+        QVERIFY2(picture, qPrintable(component.errorString()));
+        QCOMPARE(picture->status(), RoundedPicture::Null);
+
+        picture->setSource(QUrl::fromLocalFile(good));
+        QCOMPARE(picture->status(), RoundedPicture::Loading);
+        QTRY_COMPARE(picture->status(), RoundedPicture::Ready);
+
+        picture->setSource(QUrl::fromLocalFile(broken));
+        QTRY_COMPARE(picture->status(), RoundedPicture::Error);
+        picture->setSource(QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.png"))));
+        QTRY_COMPARE(picture->status(), RoundedPicture::Error);
+        picture->setSource(QUrl());
+        QCOMPARE(picture->status(), RoundedPicture::Null);
+    }
+};
+
+QTEST_MAIN(TestRoundedPicture)
+#include "tst_rounded_picture.moc"
