@@ -19,9 +19,8 @@ ListView {
     // The next row exists before the focus moves down to it, but only once the
     // first screen has had time to show its posters, or as soon as the focus
     // comes into the rows. Built at once, the rows below and the cards past the
-    // right edge would queue their posters ahead of the visible ones (Qt's
-    // image loader serves the newest request first) and add their texts and
-    // layers to the first frame.
+    // right edge would download and decode their posters alongside the visible
+    // ones and add their cards and texts to the first frame.
     property bool buildAhead: false
     cacheBuffer: buildAhead ? 700 : 0
     onActiveFocusChanged: if (activeFocus) buildAhead = true
