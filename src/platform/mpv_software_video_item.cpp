@@ -209,18 +209,11 @@ void MpvSoftwareVideoItem::itemChange(ItemChange change, const ItemChangeData &v
         sendSizes();
 }
 
-void MpvSoftwareVideoItem::releaseResources()
-{
-    // The scene graph deletes the node, and the texture with it; the next node
-    // is made from the frame again.
-    m_frameChanged = true;
-}
-
 QSGNode *MpvSoftwareVideoItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
     // Black over the whole item, the picture on top.
     auto *background = static_cast<QSGRectangleNode *>(oldNode);
-    if (!background) {
+    if (!background) { // the first frame, or the scene graph was let go meanwhile
         background = window()->createRectangleNode();
         background->setColor(Qt::black);
         m_frameChanged = true;

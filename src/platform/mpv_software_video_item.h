@@ -40,7 +40,6 @@ protected:
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
-    void releaseResources() override;
 
 private:
     // Gives the renderer the core the player draws with now (none when disposed).

@@ -37,32 +37,29 @@ class TestRoundedPicture : public QObject
     Q_OBJECT
 
 private slots:
+    // Each cut keeps the middle of the picture: both halves, red left of blue.
     void cutsToSizeAroundTheMiddle_data()
     {
         QTest::addColumn<QSize>("picture");
         QTest::addColumn<QSize>("size");
-        QTest::addColumn<bool>("redLeft");
-        QTest::addColumn<bool>("blueRight");
-        // A wide picture loses its sides: both halves stay in a square cut.
-        QTest::newRow("wide into square") << QSize(400, 100) << QSize(60, 60) << true << true;
-        // A tall one loses top and bottom; a small one is enlarged to cover.
-        QTest::newRow("tall into wide") << QSize(100, 400) << QSize(80, 40) << true << true;
-        QTest::newRow("small enlarged") << QSize(20, 30) << QSize(100, 150) << true << true;
+        // A wide picture loses its sides, a tall one its top and bottom.
+        QTest::newRow("wide into square") << QSize(400, 100) << QSize(60, 60);
+        QTest::newRow("tall into wide") << QSize(100, 400) << QSize(80, 40);
+        // A small one is enlarged to cover.
+        QTest::newRow("small enlarged") << QSize(20, 30) << QSize(100, 150);
         // Much wider than the cut: only the middle, where the halves meet.
-        QTest::newRow("panorama") << QSize(1000, 50) << QSize(50, 50) << true << true;
+        QTest::newRow("panorama") << QSize(1000, 50) << QSize(50, 50);
     }
 
     void cutsToSizeAroundTheMiddle()
     {
         QFETCH(QSize, picture);
         QFETCH(QSize, size);
-        QFETCH(bool, redLeft);
-        QFETCH(bool, blueRight);
         const QImage cut = RoundedPicture::cutOut(halves(picture), size, 10);
         QCOMPARE(cut.size(), size);
         const int y = size.height() / 2;
-        QCOMPARE(QColor(cut.pixel(size.width() / 4, y)) == QColor(Qt::red), redLeft);
-        QCOMPARE(QColor(cut.pixel(size.width() * 3 / 4, y)) == QColor(Qt::blue), blueRight);
+        QCOMPARE(QColor(cut.pixel(size.width() / 4, y)), QColor(Qt::red));
+        QCOMPARE(QColor(cut.pixel(size.width() * 3 / 4, y)), QColor(Qt::blue));
         // Opaque along the edges' middles, transparent in the very corners.
         QCOMPARE(qAlpha(cut.pixel(0, y)), 255);
         QCOMPARE(qAlpha(cut.pixel(size.width() / 2, 0)), 255);
