@@ -21,6 +21,7 @@
 #include "common/debug_log.h"
 #include "common/watch_history.h"
 #include "platform/preferences.h"
+#include "platform/software_rendering.h"
 #include "video_page_state.h"
 #include "video_player.h"
 
@@ -341,7 +342,8 @@ BENCHMARK(ResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // Drawn as the app draws on this machine (OpenGL, or software without a GPU).
+    SoftwareRendering::chooseSceneGraph();
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))

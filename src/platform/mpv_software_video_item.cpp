@@ -223,16 +223,24 @@ QSGNode *MpvSoftwareVideoItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNode
     auto *picture = static_cast<QSGImageNode *>(background->firstChild());
     if (m_frameChanged) {
         m_frameChanged = false;
-        // A new node for each frame, owning its texture: the software renderer
-        // reads the texture as the node comes in.
-        delete picture;
-        picture = nullptr;
-        if (!m_frame.isNull()) {
+        QSGTexture *texture = m_frame.isNull() ? nullptr : window()->createTextureFromImage(m_frame);
+        if (texture && picture) {
+            // The node owns its texture; the one it replaces goes here.
+            QSGTexture *previous = picture->texture();
+            picture->setOwnsTexture(false);
+            picture->setTexture(texture);
+            picture->setOwnsTexture(true);
+            delete previous;
+        } else if (texture) {
+            // The texture first: the software renderer reads it as the node comes in.
             picture = window()->createImageNode();
-            picture->setTexture(window()->createTextureFromImage(m_frame));
+            picture->setTexture(texture);
             picture->setOwnsTexture(true);
             picture->setFiltering(QSGTexture::Linear);
             background->appendChildNode(picture);
+        } else {
+            delete picture;
+            picture = nullptr;
         }
     }
     if (picture) {

@@ -8,6 +8,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
@@ -68,7 +69,9 @@ private:
 
     QImage grab(const QString &name)
     {
-        const QImage image = m_window->grabWindow();
+        // What the X server shows: the software renderer's own grab paints
+        // only what changed since its last frame.
+        const QImage image = m_window->screen()->grabWindow(m_window->winId()).toImage();
         const QString dir = qEnvironmentVariable("PLAYER_GRAB_DIR");
         if (!dir.isEmpty()) // for a look at the picture by eye
             image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));

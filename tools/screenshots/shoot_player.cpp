@@ -1,6 +1,6 @@
 // Takes screenshots of the detail screen and the player screen, each pushed on
 // the real navigation stack in a 1920x1080 window, against the demo catalogue
-// served in-process from loopback. Needs a display with OpenGL (Xvfb):
+// served in-process from loopback. Needs a display (Xvfb):
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- build/tools/screenshots/shoot_player OUT_DIR [DATA_DIR]
 //
@@ -12,6 +12,7 @@
 #include "platform/image_cache.h"
 #include "platform/platform_services.h"
 #include "platform/preferences.h"
+#include "platform/software_rendering.h"
 #include "sample_catalogue.h"
 #include "video_page_state.h"
 #include "video_player.h"
@@ -23,6 +24,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -51,7 +53,10 @@ void closeTop() { QMetaObject::invokeMethod(navigation(), "close"); }
 
 bool shoot(const QString &name)
 {
-    const QImage image = g_window->grabWindow();
+    // What the X server shows: the software renderer's own grab paints only the
+    // parts of the scene that changed since the last frame, and neither grab
+    // holds a web page, which is a window of another process.
+    const QImage image = g_window->screen()->grabWindow(g_window->winId()).toImage();
     const QString path = QDir(g_outDir).filePath(name + ".png");
     const bool ok = image.save(path);
     std::printf("%s %s (%dx%d)\n", ok ? "wrote" : "FAILED", qPrintable(path), image.width(), image.height());
@@ -71,7 +76,8 @@ bool waitFor(const std::function<bool()> &condition, int ms, const char *what)
 
 int main(int argc, char *argv[])
 {
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // Drawn as the app draws on this machine (OpenGL, or software without a GPU).
+    SoftwareRendering::chooseSceneGraph();
     PlatformServices::registerAll(PlatformServices::defaultServices());
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
