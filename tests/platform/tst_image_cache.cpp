@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 #include <memory>
 
@@ -38,6 +39,8 @@ Fetched fetch(QNetworkAccessManager *manager, const QUrl &url)
 }
 
 } // namespace
+
+Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 
 class TestImageCache : public QObject
 {
@@ -127,25 +130,30 @@ private slots:
             .replace("DATA", QString::fromLatin1(png.toBase64()));
 
         QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
         ImageCache factory;
         factory.install(&engine);
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nImage { asynchronous: true; cache: false }",
-                          QUrl("qrc:/Solvanto/tests/ImageProbe.qml"));
-        std::unique_ptr<QObject> image(component.create());
-        QVERIFY2(image, qPrintable(component.errorString()));
-        image->setProperty("source", source);
-        const bool settled = QTest::qWaitFor([&] {
-            const int now = image->property("status").toInt();
-            return now == QQuickImageStatusReady || now == QQuickImageStatusError;
-        }, 5000);
-        // Should a loader have opened the FIFO, release it so the test can end.
-        const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
-        if (writer >= 0)
-            ::close(writer);
-        QVERIFY2(settled, "the picture neither loaded nor failed");
-        QCOMPARE(image->property("status").toInt(), status);
-        QCOMPARE(writer, -1); // nobody had the FIFO open for reading
+        // An Image, and the posters' rounded picture, which loads through the
+        // engine's network manager; both report an Image's status values.
+        for (const char *probe : {"import QtQuick\nImage { asynchronous: true; cache: false }",
+                                  "import Solvanto\nRoundedPicture { width: 8; height: 8 }"}) {
+            QQmlComponent component(&engine);
+            component.setData(probe, QUrl("qrc:/Solvanto/tests/ImageProbe.qml"));
+            std::unique_ptr<QObject> image(component.create());
+            QVERIFY2(image, qPrintable(component.errorString()));
+            image->setProperty("source", source);
+            const bool settled = QTest::qWaitFor([&] {
+                const int now = image->property("status").toInt();
+                return now == QQuickImageStatusReady || now == QQuickImageStatusError;
+            }, 5000);
+            // Should a loader have opened the FIFO, release it so the test can end.
+            const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+            QVERIFY2(settled, probe);
+            QCOMPARE(image->property("status").toInt(), status);
+            QCOMPARE(writer, -1); // nobody had the FIFO open for reading
+        }
     }
 
     void loadableAddresses_data()
