@@ -11,7 +11,6 @@
 #include <memory>
 
 class SoftwareFrameRenderer;
-class QSGTexture;
 
 // The picture of a VideoPlayer when the scene graph draws without OpenGL (the
 // software renderer): libmpv's software renderer draws each new frame into an
@@ -57,5 +56,4 @@ private:
     SoftwareFrameRenderer *m_renderer; // lives on m_thread
     QImage m_frame;
     bool m_frameChanged = false;
-    QSGTexture *m_texture = nullptr;
 };
