@@ -31,9 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // Each member's raw text decodes to the value the parser holds for it. A key
         // that starts with a byte-order mark comes out of QJsonObject::keys() without
         // the mark and cannot be looked up (Qt 6.4): such keys are unusable, and the
-        // readers skip them (see Api::categoriesFrom).
+        // readers skip them (see Api::categoriesFrom). Beside a plain key of the same
+        // name it is listed a second time, and which of the two values a lookup finds
+        // is the parser's choice: the scanner takes the last, the parser the plain one.
         for (const QString &key : parsed.first(qMin(parsed.size(), kLookups))) {
-            if (!document.object().contains(key))
+            if (!document.object().contains(key) || parsed.count(key) > 1)
                 continue;
             const QByteArray raw = JsonScan::memberValue(text, key).toByteArray();
             const QJsonArray wrapped = QJsonDocument::fromJson("[" + raw + "]").array();
