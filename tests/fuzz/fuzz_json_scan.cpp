@@ -8,6 +8,25 @@
 #include <QJsonObject>
 #include <QSet>
 
+namespace {
+
+// Qt 6.4 reads a key's leading byte-order mark two ways: a key stored as sent (no
+// escape in it) reads back without one mark, a key with an escape keeps it. Two
+// such keys of the same text are one member to the parser, listed once under either
+// spelling. Keys are compared without their leading marks.
+QSet<QString> namesOf(const QStringList &keys)
+{
+    QSet<QString> names;
+    for (QString key : keys) {
+        while (key.startsWith(QChar(0xFEFF)))
+            key.remove(0, 1);
+        names.insert(key);
+    }
+    return names;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView text = inputView(data, size);
@@ -25,9 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (error.error != QJsonParseError::NoError)
         return 0;
     if (document.isObject()) {
-        const QSet<QString> scanned(keys.cbegin(), keys.cend());
         const QStringList parsed = document.object().keys();
-        FUZZ_CHECK(scanned == QSet<QString>(parsed.cbegin(), parsed.cend()));
+        FUZZ_CHECK(namesOf(keys) == namesOf(parsed));
         // Each member's raw text decodes to the value the parser holds for it. A key
         // that starts with a byte-order mark comes out of QJsonObject::keys() without
         // the mark and cannot be looked up (Qt 6.4): such keys are unusable, and the
