@@ -101,16 +101,27 @@ TVFocusable {
                 }
             }
 
-            // History: the episode over a dark band, and the progress strip.
+            // History: the episode over a dark band, and the progress strip. Each
+            // piece is cut from a rectangle with the panel's corners that reaches
+            // the panel's foot, so the foot stays rounded where the panel itself
+            // cuts only to a rectangle (software renderer).
             Column {
                 anchors.bottom: parent.bottom
                 width: parent.width
                 visible: card.portrait
 
-                Rectangle {
+                Item {
                     width: parent.width
                     height: captionText.height + 10
-                    color: Qt.rgba(0, 0, 0, 0.54)
+                    clip: true
+
+                    Rectangle {
+                        y: -radius
+                        width: parent.width
+                        height: parent.height + strip.height + radius
+                        radius: poster.radius
+                        color: Qt.rgba(0, 0, 0, 0.54)
+                    }
 
                     Text {
                         id: captionText
@@ -127,16 +138,32 @@ TVFocusable {
                         font.pixelSize: Theme.captionSize
                     }
                 }
-                Rectangle {
+                Item {
+                    id: strip
                     width: parent.width
                     height: 3
-                    color: Theme.faintText
+                    clip: true
 
                     Rectangle {
+                        anchors.bottom: parent.bottom
+                        width: strip.width
+                        height: 2 * radius
+                        radius: poster.radius
+                        color: Theme.faintText
+                    }
+                    Item {
                         objectName: "progressFill"
-                        width: parent.width * Math.max(0, Math.min(1, card.progress))
-                        height: parent.height
-                        color: Theme.primary
+                        width: strip.width * Math.max(0, Math.min(1, card.progress))
+                        height: strip.height
+                        clip: true
+
+                        Rectangle {
+                            anchors.bottom: parent.bottom
+                            width: strip.width
+                            height: 2 * radius
+                            radius: poster.radius
+                            color: Theme.primary
+                        }
                     }
                 }
             }
