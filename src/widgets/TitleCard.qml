@@ -115,12 +115,18 @@ TVFocusable {
                     height: captionText.height + 10
                     clip: true
 
+                    // Drawn opaque and made translucent as one picture: the
+                    // software renderer draws a rounded rectangle in pieces, and
+                    // where they overlap on a grown card a translucent colour
+                    // would show a darker seam.
                     Rectangle {
                         y: -radius
                         width: parent.width
                         height: parent.height + strip.height + radius
                         radius: poster.radius
-                        color: Qt.rgba(0, 0, 0, 0.54)
+                        color: "black"
+                        opacity: 0.54
+                        layer.enabled: GraphicsInfo.api === GraphicsInfo.Software
                     }
 
                     Text {
