@@ -146,6 +146,21 @@ QRectF focusedExtent(const QQuickItem *item)
                          rect.height() * grow);
 }
 
+// Whether a list or grid around `tile` has scrolled it wholly out of sight.
+// Views that also hold `inside` do not count: along its own row the next card
+// is often just out of sight, and moving there scrolls it in.
+bool scrolledOutOfSight(const QQuickItem *tile, const QQuickItem *scope, const QQuickItem *inside = nullptr)
+{
+    for (const QQuickItem *p = tile->parentItem(); p && p != scope; p = p->parentItem()) {
+        if (!isFlickable(p) || (inside && isInside(inside, p)))
+            continue;
+        const QRectF inView = p->mapRectFromItem(tile, QRectF(0, 0, tile->width(), tile->height()));
+        if (!inView.intersects(QRectF(0, 0, p->width(), p->height())))
+            return true;
+    }
+    return false;
+}
+
 bool isForward(Direction d)
 {
     return d == Direction::Right || d == Direction::Down;
@@ -219,12 +234,16 @@ bool SpatialNavigator::move(int key)
     QQuickItem *target = nullptr;
     if (QQuickItem *origin = focusOrigin()) {
         target = pick(origin, *direction);
-        if (!target) {
-            // The next row of a lazy list may not exist yet: scroll towards
-            // it once and look again, and put the view back if that found nothing.
+        if (!target || scrolledOutOfSight(target, m_scope)) {
+            // The next card of a lazy list may not exist yet (a card far off
+            // that the list keeps, its current one, would be taken instead):
+            // scroll towards it once and look again, and put the view back if
+            // that found nothing.
             QList<QPair<QQuickItem *, QPointF>> undo;
-            if (scrollTowards(origin, *direction, undo))
-                target = pick(origin, *direction);
+            if (scrollTowards(origin, *direction, undo)) {
+                if (QQuickItem *again = pick(origin, *direction))
+                    target = again;
+            }
             if (!target) {
                 for (const auto &[flickable, position] : std::as_const(undo)) {
                     flickable->setProperty("contentX", position.x());
@@ -234,7 +253,8 @@ bool SpatialNavigator::move(int key)
             }
         }
     } else {
-        const QList<QQuickItem *> tiles = tilesUnder(m_scope);
+        QList<QQuickItem *> tiles = tilesUnder(m_scope);
+        tiles.removeIf([this](const QQuickItem *tile) { return scrolledOutOfSight(tile, m_scope); });
         QList<QRectF> rects;
         rects.reserve(tiles.size());
         for (const QQuickItem *tile : tiles)
@@ -273,17 +293,22 @@ QQuickItem *SpatialNavigator::pick(QQuickItem *origin, Direction direction) cons
     const bool vertical = direction == Direction::Up || direction == Direction::Down;
     for (QQuickItem *p = origin->parentItem(); vertical && p && p != m_scope; p = p->parentItem()) {
         if (p->property("tvFocusGroup").toBool()) {
-            if (QQuickItem *inGroup = pickAmong(tilesUnder(p), origin, direction))
+            if (QQuickItem *inGroup = pickAmong(tilesUnder(p), origin, direction, m_scope))
                 return inGroup;
             break;
         }
     }
-    return pickAmong(tilesUnder(m_scope), origin, direction);
+    return pickAmong(tilesUnder(m_scope), origin, direction, m_scope);
 }
 
-QQuickItem *SpatialNavigator::pickAmong(QList<QQuickItem *> tiles, QQuickItem *origin, Direction direction)
+QQuickItem *SpatialNavigator::pickAmong(QList<QQuickItem *> tiles, QQuickItem *origin, Direction direction,
+                                        const QQuickItem *scope)
 {
     tiles.removeAll(origin);
+    // From the sidebar or another row, the arrows go to what can be seen: a
+    // row's cards scrolled away to the left would otherwise lie "left" of
+    // everything on the screen.
+    tiles.removeIf([&](const QQuickItem *tile) { return scrolledOutOfSight(tile, scope, origin); });
     QList<QRectF> rects;
     rects.reserve(tiles.size());
     for (const QQuickItem *tile : std::as_const(tiles))

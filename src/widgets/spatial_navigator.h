@@ -77,7 +77,8 @@ private:
     void settleFocusOnScope();
     QQuickItem *focusOrigin() const;
     QQuickItem *pick(QQuickItem *origin, spatial::Direction direction) const;
-    static QQuickItem *pickAmong(QList<QQuickItem *> tiles, QQuickItem *origin, spatial::Direction direction);
+    static QQuickItem *pickAmong(QList<QQuickItem *> tiles, QQuickItem *origin, spatial::Direction direction,
+                                 const QQuickItem *scope);
     bool scrollTowards(QQuickItem *origin, spatial::Direction direction,
                        QList<QPair<QQuickItem *, QPointF>> &undo);
     QQuickItem *remembered(QQuickItem *screen) const;

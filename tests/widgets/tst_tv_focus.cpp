@@ -148,6 +148,61 @@ Window {
 }
 )";
 
+// A sidebar beside two rows of cards that run past their views and keep the
+// cards around them built: cards scrolled out of sight still exist.
+const char *kShelvesScene = R"(
+import QtQuick
+import Solvanto
+
+Window {
+    width: 1000
+    height: 420
+    visible: true
+
+    Item {
+        anchors.fill: parent
+        focus: true
+        Keys.onPressed: event => { if (navigator.move(event.key)) event.accepted = true }
+
+        SpatialNavigator { id: navigator; scope: screen }
+
+        component Tile: TVFocusable { focusScale: 1.1; width: 200; height: 140 }
+        component Shelf: ListView {
+            x: 200; width: 780; height: 160
+            orientation: ListView.Horizontal
+            spacing: 20
+            cacheBuffer: 2000
+            keyNavigationEnabled: false
+            clip: true
+            model: 12
+        }
+
+        Item {
+            id: screen
+            anchors.fill: parent
+
+            Column {
+                x: 20; y: 20; spacing: 20
+                Repeater {
+                    model: 3
+                    TVFocusable { objectName: "side" + index; width: 140; height: 60 }
+                }
+            }
+            Shelf {
+                objectName: "upper"
+                y: 20
+                delegate: Tile { objectName: "upper" + index; y: 10 }
+            }
+            Shelf {
+                objectName: "lower"
+                y: 220
+                delegate: Tile { objectName: "lower" + index; y: 10 }
+            }
+        }
+    }
+}
+)";
+
 struct KeyStep {
     QEvent::Type type;
     int key;
@@ -307,6 +362,42 @@ private slots:
         QTest::keyClick(m_window, Qt::Key_Right);
         QCOMPARE(focusedName(), QStringLiteral("row11"));
         QCOMPARE(row->property("contentX").toReal(), contentX);
+    }
+
+    // Cards a row has scrolled out of sight are reached only along that row:
+    // from the sidebar or another row the arrows go to what can be seen.
+    void cardsScrolledAwayAreReachedOnlyAlongTheirRow_data()
+    {
+        QTest::addColumn<QString>("scrolled");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("end of a row: Right stays") << "upper" << "upper11" << int(Qt::Key_Right) << "upper11";
+        QTest::newRow("sidebar: Left stays") << "upper" << "side0" << int(Qt::Key_Left) << "side0";
+        // The list keeps its first card built far off to the left; the card
+        // before has to be built first.
+        QTest::newRow("along the row: Left to the card before") << "upper" << "upper8" << int(Qt::Key_Left) << "upper7";
+    }
+
+    void cardsScrolledAwayAreReachedOnlyAlongTheirRow()
+    {
+        QFETCH(QString, scrolled);
+        QFETCH(QString, start);
+        QFETCH(int, key);
+        QFETCH(QString, expected);
+        QVERIFY(load(kShelvesScene));
+        // The row scrolled to its end, its first cards out of sight to the left.
+        QQuickItem *row = item(scrolled);
+        QMetaObject::invokeMethod(row, "positionViewAtEnd");
+        QTRY_VERIFY(item(scrolled + "0") && !fullyInView(item(scrolled + "0"), row));
+        // The row below has built cards past its right edge.
+        QTRY_VERIFY(item("lower5"));
+        item(start)->forceActiveFocus();
+        QTest::keyClick(m_window, Qt::Key(key));
+        QCOMPARE(focusedName(), expected);
+        QQuickItem *view = item(expected)->parentItem()->parentItem();
+        if (view->inherits("QQuickListView"))
+            QVERIFY2(fullyInView(item(expected), view), qPrintable(expected));
     }
 
     void activation_data()
