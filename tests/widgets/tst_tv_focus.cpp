@@ -148,7 +148,7 @@ Window {
 }
 )";
 
-// A sidebar beside two rows of cards that run past their views and keep the
+// A sidebar entry beside two rows of cards that run past their views and keep the
 // cards around them built: cards scrolled out of sight still exist.
 const char *kShelvesScene = R"(
 import QtQuick
@@ -181,13 +181,7 @@ Window {
             id: screen
             anchors.fill: parent
 
-            Column {
-                x: 20; y: 20; spacing: 20
-                Repeater {
-                    model: 3
-                    TVFocusable { objectName: "side" + index; width: 140; height: 60 }
-                }
-            }
+            TVFocusable { objectName: "side0"; x: 20; y: 20; width: 140; height: 60 }
             Shelf {
                 objectName: "upper"
                 y: 20
