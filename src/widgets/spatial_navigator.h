@@ -22,7 +22,9 @@ class QQuickWindow;
 // `tvFocusable` that is true: TVFocusable has it, and another item the arrows
 // should reach (a text field) can declare `readonly property bool tvFocusable: true`.
 // Transparent tiles stay reachable; `visible: false` or `enabled: false` ones
-// do not. Lists and grids build their delegates lazily: give them a
+// do not, and a tile that a list or grid has scrolled out of sight is reached
+// only from inside that view (along its row), never from the sidebar or
+// another row. Lists and grids build their delegates lazily: give them a
 // cacheBuffer of at least one row so the next row exists (the navigator also
 // scrolls a view once towards a row it cannot find yet), and
 // keyNavigationEnabled: false so they leave the arrows alone.

@@ -11,9 +11,11 @@
 namespace {
 
 // Qt 6.4 reads a key's leading byte-order mark two ways: a key stored as sent (no
-// escape in it) reads back without one mark, a key with an escape keeps it. Two
-// such keys of the same text are one member to the parser, listed once under either
-// spelling. Keys are compared without their leading marks.
+// escape in it) comes out of QJsonObject::keys() without one mark and cannot be
+// looked up under that name; a key with an escape keeps its marks. Two such keys of
+// the same text are one member to the parser, listed once under either spelling.
+// Such keys are unusable, and the app's readers skip them (see Api::categoriesFrom).
+// Keys are compared without their leading marks.
 QSet<QString> namesOf(const QStringList &keys)
 {
     QSet<QString> names;
@@ -46,12 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (document.isObject()) {
         const QStringList parsed = document.object().keys();
         FUZZ_CHECK(namesOf(keys) == namesOf(parsed));
-        // Each member's raw text decodes to the value the parser holds for it. A key
-        // that starts with a byte-order mark comes out of QJsonObject::keys() without
-        // the mark and cannot be looked up (Qt 6.4): such keys are unusable, and the
-        // readers skip them (see Api::categoriesFrom). Beside a plain key of the same
-        // name it is listed a second time, and which of the two values a lookup finds
-        // is the parser's choice: the scanner takes the last, the parser the plain one.
+        // Each member's raw text decodes to the value the parser holds for it. Keys
+        // the parser cannot look up are skipped, and so is a key listed twice (a
+        // marked key read back beside a plain one of the same name): which of the two
+        // values a lookup finds is the parser's choice, the scanner takes the last.
         for (const QString &key : parsed.first(qMin(parsed.size(), kLookups))) {
             if (!document.object().contains(key) || parsed.count(key) > 1)
                 continue;
