@@ -11,10 +11,11 @@
 namespace {
 
 // Qt 6.4 reads a key's leading byte-order mark two ways: a key stored as sent (no
-// escape in it) comes out of QJsonObject::keys() without one mark and cannot be
-// looked up under that name; a key with an escape keeps its marks. Two such keys of
-// the same text are one member to the parser, listed once under either spelling.
-// Such keys are unusable, and the app's readers skip them (see Api::categoriesFrom).
+// escape in it) comes out of QJsonObject::keys() without one mark, yet a lookup
+// compares it with all its marks, so the name listed finds the member with one mark
+// fewer, or none; a key with an escape keeps its marks. Two such keys of the same
+// text are one member to the parser, listed once under either spelling. Such keys
+// are unusable, and the app's readers skip them (see Api::categoriesFrom).
 // Keys are compared without their leading marks.
 QSet<QString> namesOf(const QStringList &keys)
 {
@@ -48,12 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (document.isObject()) {
         const QStringList parsed = document.object().keys();
         FUZZ_CHECK(namesOf(keys) == namesOf(parsed));
-        // Each member's raw text decodes to the value the parser holds for it. Keys
-        // the parser cannot look up are skipped, and so is a key listed twice (a
-        // marked key read back beside a plain one of the same name): which of the two
-        // values a lookup finds is the parser's choice, the scanner takes the last.
+        // Each member's raw text decodes to the value the parser holds for it. Skipped:
+        // keys the parser cannot look up; a key listed twice (a marked key read back
+        // beside a plain one of the same name), where the parser's lookup and the
+        // scanner's last match may differ; and a key listed with a mark, whose lookup
+        // finds a member other than the one listed.
         for (const QString &key : parsed.first(qMin(parsed.size(), kLookups))) {
-            if (!document.object().contains(key) || parsed.count(key) > 1)
+            if (!document.object().contains(key) || parsed.count(key) > 1
+                || key.startsWith(QChar(0xFEFF)))
                 continue;
             const QByteArray raw = JsonScan::memberValue(text, key).toByteArray();
             const QJsonArray wrapped = QJsonDocument::fromJson("[" + raw + "]").array();
