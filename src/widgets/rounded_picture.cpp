@@ -1,6 +1,7 @@
 #include "rounded_picture.h"
 
 #include <QBuffer>
+#include <QCache>
 #include <QCoreApplication>
 #include <QImageReader>
 #include <QNetworkAccessManager>
@@ -13,6 +14,40 @@
 #include <QtMath>
 
 #include <algorithm>
+
+namespace {
+
+// Pictures shown recently, for a card built again (a row scrolled far away and
+// back) to show its poster at once, without a request and without the loading
+// pulse: each file by source, and each cut by source, pixel size and radius.
+// A cut an item still shows shares its pixels with the entry, so the bounds
+// count mostly what no item shows any more. Interface thread only.
+constexpr qsizetype kFilesKiB = 8 * 1024;
+constexpr qsizetype kCutsKiB = 24 * 1024;
+
+QCache<QUrl, QByteArray> &recentFiles()
+{
+    static QCache<QUrl, QByteArray> files(kFilesKiB);
+    return files;
+}
+
+QCache<QString, QImage> &recentCuts()
+{
+    static QCache<QString, QImage> cuts(kCutsKiB);
+    return cuts;
+}
+
+QString cutKey(const QUrl &source, QSize size, qreal radius)
+{
+    return QStringLiteral("%1x%2r%3 ").arg(size.width()).arg(size.height()).arg(radius) + source.toString();
+}
+
+qsizetype kibOf(qsizetype bytes)
+{
+    return qMax<qsizetype>(1, bytes / 1024);
+}
+
+} // namespace
 
 RoundedPicture::RoundedPicture(QQuickItem *parent) : QQuickItem(parent)
 {
@@ -82,10 +117,14 @@ void RoundedPicture::fetch()
     }
     if (m_source.isEmpty())
         return setStatus(Null);
+    setStatus(Loading);
+    if (const QByteArray *file = recentFiles().object(m_source)) {
+        m_data = *file;
+        return decode();
+    }
     QQmlEngine *engine = qmlEngine(this);
     if (!engine)
         return setStatus(Error);
-    setStatus(Loading);
     QNetworkReply *reply = engine->networkAccessManager()->get(QNetworkRequest(m_source));
     m_reply = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
@@ -93,6 +132,7 @@ void RoundedPicture::fetch()
         if (reply->error() != QNetworkReply::NoError)
             return setStatus(Error);
         m_data = reply->readAll();
+        recentFiles().insert(m_source, new QByteArray(m_data), kibOf(m_data.size()));
         decode();
     });
 }
@@ -104,20 +144,29 @@ void RoundedPicture::decode()
     if (m_data.isEmpty() || size.isEmpty())
         return; // the cut follows the picture or the size, whichever comes last
     const quint64 serial = ++m_decodeSerial;
+    const QString key = cutKey(m_source, size, m_radius * ratio);
+    if (const QImage *cut = recentCuts().object(key))
+        return show(*cut);
     QThreadPool::globalInstance()->start(
-        [self = QPointer<RoundedPicture>(this), data = m_data, size, radius = m_radius * ratio, serial] {
+        [self = QPointer<RoundedPicture>(this), data = m_data, size, radius = m_radius * ratio, serial, key] {
             const QImage image = cutOut(data, size, radius);
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [self, image, serial] {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [self, image, serial, key] {
                 if (!self || self->m_decodeSerial != serial)
                     return;
                 if (image.isNull())
                     return self->setStatus(Error);
-                self->m_image = image;
-                self->m_imageChanged = true;
-                self->update();
-                self->setStatus(Ready);
+                recentCuts().insert(key, new QImage(image), kibOf(image.sizeInBytes()));
+                self->show(image);
             }, Qt::QueuedConnection);
         });
+}
+
+void RoundedPicture::show(const QImage &cut)
+{
+    m_image = cut;
+    m_imageChanged = true;
+    update();
+    setStatus(Ready);
 }
 
 QImage RoundedPicture::cutOut(const QByteArray &data, QSize size, qreal radius)

@@ -13,7 +13,9 @@ class QNetworkReply;
 // PreserveAspectCrop) and decoded at the item's size on a worker thread, the
 // corners made transparent in the picture itself. For the software renderer,
 // which can cut an item only to a rectangle. It loads through the QML engine's
-// network manager, so the app's picture cache and its limits apply.
+// network manager, so the app's picture cache and its limits apply. Files and
+// cuts shown recently stay in memory (bounded), so an item made again for the
+// same picture shows it at once.
 //
 //     RoundedPicture { anchors.fill: parent; radius: 8; source: poster }
 class RoundedPicture : public QQuickItem
@@ -56,6 +58,7 @@ protected:
 private:
     void fetch();
     void decode();
+    void show(const QImage &cut);
     void setStatus(Status status);
 
     QUrl m_source;

@@ -30,6 +30,24 @@ QByteArray halves(QSize size, const char *format = "PNG")
     return data;
 }
 
+// Writes `data` to `name` in `dir`; the file's path, or "" when it cannot be written.
+QString fileWith(const QTemporaryDir &dir, const QString &name, const QByteArray &data)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        return {};
+    return path;
+}
+
+std::unique_ptr<RoundedPicture> pictureOf(QQmlEngine &engine, QSize size)
+{
+    QQmlComponent component(&engine);
+    component.setData(QStringLiteral("import Solvanto\nRoundedPicture { width: %1; height: %2; radius: 8 }")
+                              .arg(size.width()).arg(size.height()).toUtf8(), QUrl());
+    return std::unique_ptr<RoundedPicture>(qobject_cast<RoundedPicture *>(component.create()));
+}
+
 } // namespace
 
 class TestRoundedPicture : public QObject
@@ -82,24 +100,14 @@ private slots:
     void statusFollowsTheSource()
     {
         QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString good = dir.filePath(QStringLiteral("good.png"));
-        QFile file(good);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(halves(QSize(90, 120)));
-        file.close();
-        const QString broken = dir.filePath(QStringLiteral("broken.png"));
-        QFile brokenFile(broken);
-        QVERIFY(brokenFile.open(QIODevice::WriteOnly));
-        brokenFile.write("GIF89a and then nothing");
-        brokenFile.close();
+        const QString good = fileWith(dir, QStringLiteral("good.png"), halves(QSize(90, 120)));
+        const QString broken = fileWith(dir, QStringLiteral("broken.png"), "GIF89a and then nothing");
+        QVERIFY(!good.isEmpty() && !broken.isEmpty());
 
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine);
-        component.setData("import Solvanto\nRoundedPicture { width: 60; height: 80; radius: 8 }", QUrl());
-        std::unique_ptr<RoundedPicture> picture(qobject_cast<RoundedPicture *>(component.create()));
-        QVERIFY2(picture, qPrintable(component.errorString()));
+        const std::unique_ptr<RoundedPicture> picture = pictureOf(engine, QSize(60, 80));
+        QVERIFY(picture);
         QCOMPARE(picture->status(), RoundedPicture::Null);
 
         picture->setSource(QUrl::fromLocalFile(good));
@@ -112,6 +120,34 @@ private slots:
         QTRY_COMPARE(picture->status(), RoundedPicture::Error);
         picture->setSource(QUrl());
         QCOMPARE(picture->status(), RoundedPicture::Null);
+    }
+
+    // A picture made again (a card rebuilt as its row scrolls back) shows the
+    // cut at once, without reading the file; at a new size it is cut again from
+    // the file kept in memory. The file is gone from the disk by then.
+    void pictureMadeAgainShowsAtOnce()
+    {
+        QTemporaryDir dir;
+        const QString path = fileWith(dir, QStringLiteral("poster.png"), halves(QSize(90, 120)));
+        QVERIFY(!path.isEmpty());
+
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        auto first = pictureOf(engine, QSize(60, 80));
+        QVERIFY(first);
+        first->setSource(QUrl::fromLocalFile(path));
+        QTRY_COMPARE(first->status(), RoundedPicture::Ready);
+        first.reset();
+        QVERIFY(QFile::remove(path));
+
+        auto again = pictureOf(engine, QSize(60, 80));
+        again->setSource(QUrl::fromLocalFile(path));
+        QCOMPARE(again->status(), RoundedPicture::Ready);
+
+        auto larger = pictureOf(engine, QSize(120, 160));
+        larger->setSource(QUrl::fromLocalFile(path));
+        QCOMPARE(larger->status(), RoundedPicture::Loading);
+        QTRY_COMPARE(larger->status(), RoundedPicture::Ready);
     }
 };
 
