@@ -45,7 +45,10 @@ std::unique_ptr<RoundedPicture> pictureOf(QQmlEngine &engine, QSize size)
     QQmlComponent component(&engine);
     component.setData(QStringLiteral("import Solvanto\nRoundedPicture { width: %1; height: %2; radius: 8 }")
                               .arg(size.width()).arg(size.height()).toUtf8(), QUrl());
-    return std::unique_ptr<RoundedPicture>(qobject_cast<RoundedPicture *>(component.create()));
+    std::unique_ptr<RoundedPicture> picture(qobject_cast<RoundedPicture *>(component.create()));
+    if (!picture)
+        qWarning().noquote() << component.errorString();
+    return picture;
 }
 
 } // namespace
@@ -141,10 +144,12 @@ private slots:
         QVERIFY(QFile::remove(path));
 
         auto again = pictureOf(engine, QSize(60, 80));
+        QVERIFY(again);
         again->setSource(QUrl::fromLocalFile(path));
         QCOMPARE(again->status(), RoundedPicture::Ready);
 
         auto larger = pictureOf(engine, QSize(120, 160));
+        QVERIFY(larger);
         larger->setSource(QUrl::fromLocalFile(path));
         QCOMPARE(larger->status(), RoundedPicture::Loading);
         QTRY_COMPARE(larger->status(), RoundedPicture::Ready);
