@@ -1,6 +1,7 @@
 list(APPEND UI_SOURCES
   platform/memory_trim.cpp platform/memory_trim.h
   platform/mpv_library.cpp platform/mpv_library.h
+  platform/picture_header.cpp platform/picture_header.h
   platform/video_player.cpp platform/video_player.h
   platform/mpv_video_item.cpp platform/mpv_video_item.h
   platform/mpv_software_video_item.cpp platform/mpv_software_video_item.h

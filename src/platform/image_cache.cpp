@@ -1,5 +1,8 @@
 #include "image_cache.h"
 
+#include "memory_trim.h"
+#include "picture_header.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QNetworkAccessManager>
@@ -7,6 +10,9 @@
 #include <QNetworkReply>
 #include <QQmlEngine>
 #include <QStandardPaths>
+
+#include <algorithm>
+#include <atomic>
 
 QString ImageCache::directory()
 {
@@ -23,6 +29,8 @@ QString ImageCache::prepareStorage()
 }
 
 namespace {
+
+std::atomic<int> idleLimit{ImageCache::kIdleLimitMs};
 
 // Images of a catalogue do not change under the same URL. Servers often send
 // no freshness headers for them, and Qt then counts a stored copy as stale and
@@ -43,8 +51,60 @@ public:
     }
 };
 
+// Follows one picture as it downloads and aborts it as soon as it is known not to
+// be wanted: a length over the limit, more bytes than the limit, a header that
+// announces too many pixels, or nothing received for the idle limit. Lives in the
+// reply's thread (the QML engine's loader thread, or the interface thread).
+class PictureGuard : public QObject
+{
+public:
+    explicit PictureGuard(QNetworkReply *reply) : QObject(reply), m_reply(reply)
+    {
+        // The reply holds at most the limit and one more piece: past that, Qt stops
+        // reading the socket until someone reads, so a sender at full speed fills no
+        // more memory than this however late the check below runs.
+        reply->setReadBufferSize(ImageCache::kMaxPictureBytes + kSlackBytes);
+        connect(reply, &QNetworkReply::metaDataChanged, this, &PictureGuard::check);
+        connect(reply, &QNetworkReply::readyRead, this, &PictureGuard::check);
+        connect(reply, &QNetworkReply::finished, this, [this] { m_received = m_reply->bytesAvailable(); });
+    }
+    ~PictureGuard() override { MemoryTrim::released(m_received); }
+
+private:
+    static constexpr qint64 kSlackBytes = 64 * 1024;
+
+    void check()
+    {
+        if (m_reply->isFinished())
+            return;
+        if (m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > ImageCache::kMaxPictureBytes)
+            return m_reply->abort();
+        // Nobody reads a picture before it is complete: what is available is all
+        // that has come.
+        const qint64 available = m_reply->bytesAvailable();
+        m_received = available;
+        if (available > ImageCache::kMaxPictureBytes)
+            return m_reply->abort();
+        // A copy from the disk cache passed this check when it was downloaded (an
+        // aborted picture is never stored); and peeking into a reply read from the
+        // cache would stall it.
+        if (m_headerRead || available == 0
+            || m_reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool())
+            return;
+        const QByteArray head = m_reply->peek(std::min<qint64>(available, PictureHeader::kMaxHeaderBytes));
+        const PictureHeader::Result header = PictureHeader::inspect(head);
+        if (PictureHeader::refuses(header, head.size(), false))
+            return m_reply->abort();
+        m_headerRead = header.verdict != PictureHeader::Verdict::NeedMore;
+    }
+
+    QNetworkReply *m_reply;
+    qint64 m_received = 0;
+    bool m_headerRead = false;
+};
+
 // A cached copy is taken without asking the server again. Only http and https are
-// fetched, and a picture is aborted as soon as it is known to exceed the limit.
+// fetched, each picture under a PictureGuard.
 class CacheFirstNetworkAccessManager : public QNetworkAccessManager
 {
 public:
@@ -64,14 +124,11 @@ protected:
         QNetworkRequest cacheFirst(request);
         if (operation == GetOperation)
             cacheFirst.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+        // Counted from the request's start, so the time it waits in Qt's queue for a
+        // free connection counts too; each byte that comes starts it again.
+        cacheFirst.setTransferTimeout(ImageCache::idleLimitMs());
         QNetworkReply *reply = QNetworkAccessManager::createRequest(operation, cacheFirst, outgoingData);
-        const auto checkSize = [reply] {
-            if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > ImageCache::kMaxPictureBytes
-                || reply->bytesAvailable() > ImageCache::kMaxPictureBytes)
-                reply->abort();
-        };
-        connect(reply, &QNetworkReply::metaDataChanged, reply, checkSize);
-        connect(reply, &QNetworkReply::readyRead, reply, checkSize);
+        new PictureGuard(reply);
         return reply;
     }
 };
@@ -100,6 +157,16 @@ QNetworkAccessManager *ImageCache::create(QObject *parent)
     cache->setMaximumCacheSize(kMaximumBytes);
     manager->setCache(cache);
     return manager;
+}
+
+int ImageCache::idleLimitMs()
+{
+    return idleLimit;
+}
+
+void ImageCache::setIdleLimitMs(int ms)
+{
+    idleLimit = ms > 0 ? ms : kIdleLimitMs;
 }
 
 bool ImageCache::isFetchable(const QUrl &url)

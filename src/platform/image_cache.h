@@ -11,8 +11,11 @@ class QQmlEngine;
 // folder, so a page seen before is drawn without downloading its pictures again.
 //
 // Pictures come only from http and https: the managers made here refuse any other
-// scheme (data:, ftp:, ...), and a picture larger than kMaxPictureBytes is aborted
-// while it downloads, so it is never decoded. Qt Quick reads file: and qrc: URLs
+// scheme (data:, ftp:, ...). A picture is aborted while it downloads, so it is
+// never decoded, when it is larger than kMaxPictureBytes (with or without a
+// length: the reply's buffer holds at most that and one piece more), when its
+// header announces more than PictureHeader::kMaxPixels, or when no byte of it
+// comes for idleLimitMs(). Qt Quick reads file: and qrc: URLs
 // itself, without a network manager; install() also puts a URL filter on the
 // engine so an Image given such an address from a server loads nothing (and never
 // touches the file system: a FIFO cannot block the loader).
@@ -20,6 +23,12 @@ class ImageCache : public QQmlNetworkAccessManagerFactory
 {
 public:
     static constexpr qint64 kMaxPictureBytes = 10ll * 1024 * 1024;
+    static constexpr int kIdleLimitMs = 30000;
+
+    // How long a picture may wait without a byte (queued, connecting or
+    // downloading) before it is aborted; set*: 0 restores kIdleLimitMs (tests).
+    static int idleLimitMs();
+    static void setIdleLimitMs(int ms);
 
     // Makes `engine` load network images through this factory and filters the
     // addresses its Images are given (see isLoadable).

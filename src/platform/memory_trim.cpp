@@ -6,12 +6,17 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <atomic>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 namespace MemoryTrim {
+
+namespace {
+std::atomic<long long> freedSinceTrim{0};
+}
 
 void soon()
 {
@@ -24,9 +29,27 @@ void soon()
         timer->setSingleShot(true);
         // Long enough for the pictures and frames of the work just done to settle.
         timer->setInterval(3000);
-        QObject::connect(timer, &QTimer::timeout, [] { malloc_trim(0); });
+        QObject::connect(timer, &QTimer::timeout, [] {
+            freedSinceTrim = 0;
+            malloc_trim(0);
+        });
     }
     timer->start();
+#endif
+}
+
+void released(long long bytes)
+{
+#if defined(__GLIBC__)
+    if (bytes <= 0)
+        return;
+    const long long before = freedSinceTrim.fetch_add(bytes);
+    if (before >= kTrimAfterFreedBytes || before + bytes < kTrimAfterFreedBytes)
+        return; // below the mark, or a trim is already on its way
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [] { soon(); }, Qt::QueuedConnection);
+#else
+    Q_UNUSED(bytes);
 #endif
 }
 

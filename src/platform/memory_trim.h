@@ -11,6 +11,12 @@ namespace MemoryTrim {
 // calls meanwhile share it. Safe to call often.
 void soon();
 
+// Counts `bytes` of heap just freed (pictures of a screen let go, a large
+// download dropped); once what is counted since the last trim passes
+// kTrimAfterFreedBytes, a trim is scheduled as by soon(). Any thread.
+inline constexpr long long kTrimAfterFreedBytes = 8ll * 1024 * 1024;
+void released(long long bytes);
+
 // Caps this process's allocator heap arenas at one per processor core (at least
 // two). glibc otherwise gives up to eight per core to threads that allocate, and
 // the player's decoder threads and the renderer's threads each keep one mostly

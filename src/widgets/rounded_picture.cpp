@@ -1,5 +1,8 @@
 #include "rounded_picture.h"
 
+#include "memory_trim.h"
+#include "picture_header.h"
+
 #include <QBuffer>
 #include <QCache>
 #include <QCoreApplication>
@@ -10,10 +13,12 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QThread>
 #include <QThreadPool>
 #include <QtMath>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -47,6 +52,40 @@ qsizetype kibOf(qsizetype bytes)
     return qMax<qsizetype>(1, bytes / 1024);
 }
 
+// Pictures are cut on threads of their own, never on Qt's global pool: the
+// software renderer's fills wait for threads of that pool, so a slow decode
+// there would hold up every frame. One thread short of the processor count
+// leaves one for the interface and the renderer.
+QThreadPool &cutPool()
+{
+    static QThreadPool pool;
+    static const bool configured = [] {
+        pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 4));
+        return true;
+    }();
+    Q_UNUSED(configured);
+    return pool;
+}
+
+// The file, read by a decoder that stops at its next read once the cut is no
+// longer wanted (its item gone, or another picture or size asked for).
+class CancellableBuffer : public QBuffer
+{
+public:
+    explicit CancellableBuffer(const std::atomic<bool> *cancelled) : m_cancelled(cancelled) {}
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_cancelled && m_cancelled->load(std::memory_order_relaxed))
+            return -1;
+        return QBuffer::readData(data, maxSize);
+    }
+
+private:
+    const std::atomic<bool> *m_cancelled;
+};
+
 } // namespace
 
 RoundedPicture::RoundedPicture(QQuickItem *parent) : QQuickItem(parent)
@@ -56,6 +95,8 @@ RoundedPicture::RoundedPicture(QQuickItem *parent) : QQuickItem(parent)
 
 RoundedPicture::~RoundedPicture()
 {
+    cancelCut();
+    MemoryTrim::released(m_data.size() + m_image.sizeInBytes());
     if (m_reply) {
         m_reply->disconnect(this);
         m_reply->abort();
@@ -109,6 +150,8 @@ void RoundedPicture::fetch()
         m_reply->abort();
     }
     ++m_decodeSerial; // a cut of the previous picture still under way is dropped
+    cancelCut();
+    MemoryTrim::released(m_data.size() + m_image.sizeInBytes());
     m_data.clear();
     if (!m_image.isNull()) {
         m_image = QImage();
@@ -145,11 +188,18 @@ void RoundedPicture::decode()
         return; // the cut follows the picture or the size, whichever comes last
     const quint64 serial = ++m_decodeSerial;
     const QString key = cutKey(m_source, size, m_radius * ratio);
+    cancelCut();
     if (const QImage *cut = recentCuts().object(key))
         return show(*cut);
-    QThreadPool::globalInstance()->start(
-        [self = QPointer<RoundedPicture>(this), data = m_data, size, radius = m_radius * ratio, serial, key] {
-            const QImage image = cutOut(data, size, radius);
+    m_cutCancelled = std::make_shared<std::atomic<bool>>(false);
+    cutPool().start(
+        [self = QPointer<RoundedPicture>(this), data = m_data, size, radius = m_radius * ratio, serial, key,
+         cancelled = m_cutCancelled] {
+            if (*cancelled)
+                return; // dropped while it waited for a thread
+            const QImage image = cutOut(data, size, radius, cancelled.get());
+            if (*cancelled)
+                return;
             QMetaObject::invokeMethod(QCoreApplication::instance(), [self, image, serial, key] {
                 if (!self || self->m_decodeSerial != serial)
                     return;
@@ -161,6 +211,13 @@ void RoundedPicture::decode()
         });
 }
 
+void RoundedPicture::cancelCut()
+{
+    if (m_cutCancelled)
+        *m_cutCancelled = true;
+    m_cutCancelled.reset();
+}
+
 void RoundedPicture::show(const QImage &cut)
 {
     m_image = cut;
@@ -169,16 +226,25 @@ void RoundedPicture::show(const QImage &cut)
     setStatus(Ready);
 }
 
-QImage RoundedPicture::cutOut(const QByteArray &data, QSize size, qreal radius)
+QImage RoundedPicture::cutOut(const QByteArray &data, QSize size, qreal radius,
+                              const std::atomic<bool> *cancelled)
 {
     if (size.isEmpty())
         return {};
-    QBuffer buffer;
+    // A picture that announces too many pixels is not decoded at all: even decoded
+    // scaled down, every row of it is read.
+    const QByteArrayView head = QByteArrayView(data).first(std::min(data.size(), PictureHeader::kMaxHeaderBytes));
+    if (PictureHeader::refuses(PictureHeader::inspect(head), head.size(), true))
+        return {};
+    CancellableBuffer buffer(cancelled);
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     // Decoded straight at the size that covers the item, where the format can.
     const QSize original = reader.size();
+    // The same bound for the formats the header reader does not know.
+    if (original.isValid() && qint64(original.width()) * original.height() > PictureHeader::kMaxPixels)
+        return {};
     if (original.isValid() && !original.isEmpty()) {
         const qreal scale = std::max(qreal(size.width()) / original.width(), qreal(size.height()) / original.height());
         reader.setScaledSize(QSize(qCeil(original.width() * scale), qCeil(original.height() * scale)));

@@ -7,13 +7,19 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <atomic>
+#include <memory>
+
 class QNetworkReply;
 
 // A picture cut to rounded corners: cropped to fill the item (as an Image's
 // PreserveAspectCrop) and decoded at the item's size on a worker thread, the
 // corners made transparent in the picture itself. For the software renderer,
 // which can cut an item only to a rectangle. It loads through the QML engine's
-// network manager, so the app's picture cache and its limits apply. Files and
+// network manager, so the app's picture cache and its limits apply; a picture
+// whose header announces more than PictureHeader::kMaxPixels is not decoded
+// (status Error). The cut runs on a thread pool of its own and stops when the
+// item goes or wants another cut. Files and
 // cuts shown recently stay in memory (bounded), so an item made again for the
 // same picture shows it at once.
 //
@@ -42,8 +48,10 @@ public:
     Status status() const { return m_status; }
 
     // The picture in `data` cropped to `size` and cut to `radius`; a null image
-    // when it cannot be read. Any thread.
-    static QImage cutOut(const QByteArray &data, QSize size, qreal radius);
+    // when it cannot be read, announces too many pixels, or `cancelled` turns
+    // true while it is decoded. Any thread.
+    static QImage cutOut(const QByteArray &data, QSize size, qreal radius,
+                         const std::atomic<bool> *cancelled = nullptr);
 
 signals:
     void sourceChanged();
@@ -59,6 +67,8 @@ private:
     void fetch();
     void decode();
     void show(const QImage &cut);
+    // Stops the cut under way, if any: it ends at the decoder's next read.
+    void cancelCut();
     void setStatus(Status status);
 
     QUrl m_source;
@@ -69,4 +79,5 @@ private:
     QImage m_image;
     bool m_imageChanged = false;
     quint64 m_decodeSerial = 0;
+    std::shared_ptr<std::atomic<bool>> m_cutCancelled;
 };

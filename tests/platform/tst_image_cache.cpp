@@ -2,9 +2,12 @@
 // cache folder afterwards, also by a new manager (a new run of the app).
 #include "catalogue_fixture.h"
 #include "image_cache.h"
+#include "picture_header.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QQmlComponent>
@@ -12,6 +15,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 #include <memory>
+
+#include <zlib.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,6 +42,115 @@ Fetched fetch(QNetworkAccessManager *manager, const QUrl &url)
     return {reply->readAll(), reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool(),
             reply->error()};
 }
+
+QByteArray pngChunk(const char *type, const QByteArray &data)
+{
+    QByteArray chunk;
+    QDataStream out(&chunk, QIODevice::WriteOnly);
+    out << quint32(data.size());
+    chunk += type;
+    chunk += data;
+    const QByteArray covered = chunk.mid(4);
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(covered.constData()), uInt(covered.size())));
+    QDataStream tail(&chunk, QIODevice::Append);
+    tail << crc;
+    return chunk;
+}
+
+// A black RGB PNG of width × height pixels, made without ever holding its rows:
+// every row is zeros, so the image data is one run of zero bytes, compressed in
+// pieces of 1 MiB that each stand alone (a full flush) and are repeated.
+QByteArray blackPng(quint32 width, quint32 height)
+{
+    const qint64 rawBytes = qint64(height) * (1 + 3 * qint64(width)); // a filter byte per row
+    constexpr qint64 kPiece = 1 << 20;
+    const auto deflated = [](qint64 zeros, int flush) {
+        z_stream stream{};
+        deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+        const QByteArray in(zeros, '\0');
+        QByteArray out(deflateBound(&stream, uLong(zeros)) + 64, Qt::Uninitialized);
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+        stream.avail_in = uInt(in.size());
+        stream.next_out = reinterpret_cast<Bytef *>(out.data());
+        stream.avail_out = uInt(out.size());
+        deflate(&stream, flush);
+        out.truncate(out.size() - stream.avail_out);
+        deflateEnd(&stream);
+        return out;
+    };
+    QByteArray idat("\x78\xda");
+    const QByteArray piece = deflated(kPiece, Z_FULL_FLUSH);
+    for (qint64 i = 0; i < rawBytes / kPiece; ++i)
+        idat += piece;
+    idat += deflated(rawBytes % kPiece, Z_FINISH);
+    // Adler-32 of zeros: the sum of bytes stays 0, the sum of sums counts them.
+    const quint32 adler = (quint32(rawBytes % 65521) << 16) | 1;
+    QDataStream(&idat, QIODevice::Append) << adler;
+
+    QByteArray header;
+    QDataStream(&header, QIODevice::WriteOnly) << width << height << quint8(8) << quint8(2) << quint8(0)
+                                               << quint8(0) << quint8(0);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", idat)
+        + pngChunk("IEND", {});
+}
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return data;
+}
+
+qint64 residentKiB(const char *field)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
+    }
+    return 0;
+}
+
+// Starts a new peak (VmHWM) from the current resident size.
+void resetPeakMemory()
+{
+    QFile clear("/proc/self/clear_refs");
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// How late a timer that should fire every 20 ms came at worst: how long the
+// interface thread was kept from its events.
+class Lateness
+{
+public:
+    Lateness()
+    {
+        m_timer.setInterval(kTickMs);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_worstMs = std::max(m_worstMs, m_clock.restart() - kTickMs);
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 worstMs() const { return m_worstMs; }
+
+private:
+    static constexpr qint64 kTickMs = 20;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_worstMs = 0;
+};
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SOLVANTO_ASAN 1
+#endif
+#endif
 
 } // namespace
 
@@ -154,6 +268,151 @@ private slots:
             QCOMPARE(image->property("status").toInt(), status);
             QCOMPARE(writer, -1); // nobody had the FIFO open for reading
         }
+    }
+
+    // What a file's first bytes announce, against what Qt's own readers find.
+    void pictureHeaders_data()
+    {
+        using V = PictureHeader::Verdict;
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<int>("verdict");
+        QTest::addColumn<QSize>("size");
+
+        const QImage small(300, 420, QImage::Format_RGB32);
+        for (const char *format : {"PNG", "JPG", "BMP"})
+            QTest::addRow("%s from Qt", format) << encoded(small, format) << int(V::Fits) << QSize(300, 420);
+        const QByteArray png = encoded(small, "PNG");
+        QTest::newRow("PNG of 30000×30000") << blackPng(30000, 30000).left(64) << int(V::TooLarge)
+                                            << QSize(30000, 30000);
+        QTest::newRow("PNG of 4096×4096") << blackPng(4096, 4096).left(33) << int(V::Fits) << QSize(4096, 4096);
+        QTest::newRow("PNG of 4097×4096") << blackPng(4097, 4096).left(33) << int(V::TooLarge) << QSize(4097, 4096);
+        QTest::newRow("PNG cut inside its header") << png.left(20) << int(V::NeedMore) << QSize();
+        QTest::newRow("PNG without IHDR first") << QByteArray(png).replace("IHDR", "IDAT") << int(V::Malformed)
+                                                << QSize();
+        QTest::newRow("PNG of width 0") << blackPng(0, 10).left(33) << int(V::Malformed) << QSize();
+
+        // A JPEG whose frame header comes after 200 KB of other segments, and one whose
+        // frame header announces 30000×30000.
+        const QByteArray jpeg = encoded(small, "JPG");
+        QByteArray segments;
+        for (int i = 0; i < 4; ++i)
+            segments += QByteArray("\xFF\xE1\xFF\xFF", 4) + QByteArray(0xFFFD, 'x');
+        const QByteArray late = jpeg.left(2) + segments + jpeg.mid(2);
+        QTest::newRow("JPEG with its size after 256 KB") << late << int(V::Fits) << QSize(300, 420);
+        QTest::newRow("the same, cut before its size") << late.left(200000) << int(V::NeedMore) << QSize();
+        const qsizetype frame = jpeg.indexOf("\xFF\xC0");
+        QVERIFY(frame > 0);
+        QByteArray huge = jpeg;
+        huge.replace(frame + 5, 4, QByteArray("\x75\x30\x75\x30", 4));
+        QTest::newRow("JPEG of 30000×30000") << huge << int(V::TooLarge) << QSize(30000, 30000);
+        QTest::newRow("JPEG with pixels before its size") << QByteArray("\xFF\xD8\xFF\xDA\x00\x08", 6) << int(V::Malformed)
+                                                          << QSize();
+        QTest::newRow("JPEG with a segment length 1") << QByteArray("\xFF\xD8\xFF\xE0\x00\x01", 6) << int(V::Malformed)
+                                                      << QSize();
+
+        QTest::newRow("GIF") << QByteArray("GIF87a\x2C\x01\xA4\x01\0\0\0", 13) << int(V::Fits) << QSize(300, 420);
+        QTest::newRow("GIF screen 65535×65535") << QByteArray("GIF89a\xFF\xFF\xFF\xFF", 10) << int(V::TooLarge)
+                                                << QSize(65535, 65535);
+        QByteArray bmp = encoded(small, "BMP");
+        bmp.replace(22, 4, QByteArray("\x30\xF8\xFF\xFF", 4)); // height -2000: stored top row first
+        QTest::newRow("BMP stored top down") << bmp.left(26) << int(V::Fits) << QSize(300, 2000);
+        bmp.replace(18, 4, QByteArray("\xFF\xFF\xFF\x7F", 4));
+        QTest::newRow("BMP 2^31 wide") << bmp.left(26) << int(V::TooLarge) << QSize(1 << 30, 2000);
+        // An icon whose one entry is a PNG of 30000×30000.
+        QByteArray icon("\0\0\1\0\1\0", 6);
+        icon += QByteArray("\0\0\0\0\1\0\x20\0", 8) + QByteArray("\0\0\0\0\x16\0\0\0", 8);
+        icon += blackPng(30000, 30000).left(33);
+        QTest::newRow("ICO holding a huge PNG") << icon << int(V::TooLarge) << QSize(30000, 30000);
+        QTest::newRow("ICO pointing into its directory") << QByteArray(icon).replace(18, 1, "\x02") << int(V::Malformed)
+                                                         << QSize();
+        QTest::newRow("not a picture") << QByteArray("<html>") << int(V::Unknown) << QSize();
+        QTest::newRow("nothing yet") << QByteArray() << int(V::NeedMore) << QSize();
+    }
+
+    void pictureHeaders()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(int, verdict);
+        QFETCH(QSize, size);
+        const PictureHeader::Result result = PictureHeader::inspect(head);
+        QCOMPARE(int(result.verdict), verdict);
+        if (size.isValid())
+            QCOMPARE(result.size, size);
+        // Where Qt reads the whole file, it finds the same size.
+        QBuffer buffer(&head);
+        buffer.open(QIODevice::ReadOnly);
+        const QSize qtSize = QImageReader(&buffer).size();
+        if (verdict == int(PictureHeader::Verdict::Fits) && qtSize.isValid())
+            QCOMPARE(qtSize, size);
+        // What is refused: too large or unreadable, or no size by the end of the file.
+        QCOMPARE(PictureHeader::refuses(result, head.size(), true),
+                 verdict != int(PictureHeader::Verdict::Fits) && verdict != int(PictureHeader::Verdict::Unknown));
+    }
+
+    // What a hostile server can send as a picture, against the Image of a
+    // backdrop and the rounded poster: each ends in Error, memory stays within its
+    // bound and the interface thread keeps answering.
+    void hostilePictures_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<qint64>("peakBoundMiB");
+        // Refused at its header; decoded, it would keep a processor busy for a minute.
+        QTest::newRow("30000×30000 PNG") << "/posters/huge.png" << qint64(16);
+        // Cut at 10 MiB as it arrives: the reply's buffer never holds more.
+        QTest::newRow("200 MB picture without a length") << "/posters/endless.png" << qint64(40);
+        // Stops after 100 KB: aborted at the idle limit (1 s here).
+        QTest::newRow("picture that stops sending") << "/posters/stalled.png" << qint64(16);
+    }
+
+    void hostilePictures()
+    {
+        QFETCH(QString, path);
+        QFETCH(qint64, peakBoundMiB);
+        CatalogueFixture catalogue;
+        const QByteArray huge = blackPng(30000, 30000);
+        QVERIFY(huge.size() < ImageCache::kMaxPictureBytes); // under the download limit
+        QDir(catalogue.dataDir.path()).mkpath("posters");
+        QFile file(catalogue.dataDir.filePath("posters/huge.png"));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(huge) == huge.size());
+        file.close();
+        catalogue.server->setStreamedPicture("/posters/endless.png", 200ll * 1000 * 1000);
+        catalogue.server->setStreamedPicture("/posters/stalled.png", 1000 * 1000, 100 * 1000);
+        ImageCache::setIdleLimitMs(1000);
+        const auto restoreIdleLimit = qScopeGuard([] { ImageCache::setIdleLimitMs(0); });
+
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        ImageCache factory;
+        factory.install(&engine);
+        const QString source = catalogue.server->baseUrl().toString() + path;
+        for (const char *probe : {"import QtQuick\nImage { asynchronous: true; cache: false; sourceSize.width: 1920 }",
+                                  "import Solvanto\nRoundedPicture { width: 300; height: 420 }"}) {
+            QQmlComponent component(&engine);
+            component.setData(probe, QUrl("qrc:/Solvanto/tests/ImageProbe.qml"));
+            std::unique_ptr<QObject> image(component.create());
+            QVERIFY2(image, qPrintable(component.errorString()));
+            Lateness lateness;
+            resetPeakMemory();
+            const qint64 before = residentKiB("VmRSS:");
+            QElapsedTimer clock;
+            clock.start();
+            image->setProperty("source", source);
+            QTRY_VERIFY2_WITH_TIMEOUT(image->property("status").toInt() == QQuickImageStatusError, probe, 20000);
+            const qint64 grown = residentKiB("VmHWM:") - before;
+            QVERIFY2(lateness.worstMs() < 200, qPrintable(QString("%1: the interface thread was held %2 ms")
+                                                              .arg(probe).arg(lateness.worstMs())));
+            // Nothing waits for the picture's whole length or a decode.
+            QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+#if !defined(__SANITIZE_ADDRESS__) && !defined(SOLVANTO_ASAN)
+            if (before > 0)
+                QVERIFY2(grown < peakBoundMiB * 1024, qPrintable(QString("%1: peak grew by %2 KiB").arg(probe).arg(grown)));
+#else
+            Q_UNUSED(grown);
+            Q_UNUSED(peakBoundMiB);
+#endif
+        }
+        // Each probe asked once; what was refused is not kept for the next start.
+        QCOMPARE(catalogue.server->requestLog().filter(path).size(), 2);
     }
 
     void loadableAddresses_data()

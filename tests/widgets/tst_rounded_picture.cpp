@@ -98,6 +98,20 @@ private slots:
         QCOMPARE(RoundedPicture::cutOut(halves(QSize(800, 800), "JPG"), QSize(40, 40), 8).size(), QSize(40, 40));
     }
 
+    // A picture whose header announces more than the pixel limit is not decoded;
+    // a cut no longer wanted stops at the decoder's next read.
+    void refusedOrCancelledGivesNoPicture()
+    {
+        QByteArray huge = halves(QSize(300, 300));
+        huge.replace(16, 8, QByteArray("\0\0\x75\x30\0\0\x75\x30", 8)); // IHDR: 30000×30000
+        QVERIFY(RoundedPicture::cutOut(huge, QSize(50, 50), 8).isNull());
+        const QByteArray picture = halves(QSize(400, 400));
+        std::atomic<bool> cancelled{true};
+        QVERIFY(RoundedPicture::cutOut(picture, QSize(50, 50), 8, &cancelled).isNull());
+        cancelled = false;
+        QCOMPARE(RoundedPicture::cutOut(picture, QSize(50, 50), 8, &cancelled).size(), QSize(50, 50));
+    }
+
     // The status as an Image's: Null without a source, Loading, then Ready or
     // Error; a new source replaces the picture.
     void statusFollowsTheSource()

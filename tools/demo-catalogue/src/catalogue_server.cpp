@@ -88,6 +88,11 @@ struct CatalogueServer::Private {
     QHash<QString, Override> overrides;
     QHash<QString, int> delays;
     QHash<QString, Stream> streams;
+    struct PictureStream {
+        qint64 bytes = 0;
+        qint64 stallAfterBytes = -1;
+    };
+    QHash<QByteArray, PictureStream> pictureStreams;   // by path
     int episodeCount = 0;
     int closedEarly = 0;
     QStringList log;
@@ -151,6 +156,33 @@ void CatalogueServer::Private::answer(HttpConnection *connection, const HttpRequ
         HttpResponse refused = HttpResponse::text(405, "only GET");
         refused.headers.append(qMakePair(QByteArray("Allow"), QByteArray("GET")));
         connection->respond(refused);
+        return;
+    }
+    if (const auto picture = pictureStreams.constFind(request.path()); picture != pictureStreams.cend()) {
+        // The signature and header chunk of a 64×64 PNG (no check sum: what follows
+        // is filler up to the size, never a readable picture).
+        static const QByteArray header = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452"
+                                                             "00000040000000400802000000");
+        const QByteArray body = header + QByteArray(64 * 1024 - header.size(), '\0');
+        const qint64 total = picture->bytes;
+        const qint64 stallAfter = picture->stallAfterBytes;
+        auto sent = std::make_shared<qint64>(0);
+        connection->respondStreamed(
+            "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n\r\n",
+            [body, total, stallAfter, sent]() -> std::optional<QByteArray> {
+                if (stallAfter >= 0 && *sent >= stallAfter)
+                    return std::nullopt;
+                qint64 size = qMin<qint64>(body.size(), total - *sent);
+                if (stallAfter >= 0)
+                    size = qMin(size, stallAfter - *sent);
+                if (size <= 0)
+                    return QByteArray();
+                // The header once, at the start; filler after it.
+                const QByteArray piece = *sent == 0 ? body.left(size) : QByteArray(size, '\0');
+                *sent += size;
+                return piece;
+            },
+            0);
         return;
     }
     if (request.path() != kApiPath) {
@@ -298,6 +330,11 @@ void CatalogueServer::setEndlessAnswer(const QString &action)
     d->streams.insert(action, Stream{Stream::Endless, 0, 0, -1});
 }
 
+void CatalogueServer::setStreamedPicture(const QString &path, qint64 bytes, qint64 stallAfterBytes)
+{
+    d->pictureStreams.insert(path.toUtf8(), Private::PictureStream{bytes, stallAfterBytes});
+}
+
 void CatalogueServer::setEpisodeCount(int count)
 {
     d->episodeCount = qMax(0, count);
@@ -314,6 +351,7 @@ void CatalogueServer::clearFaults()
     d->overrides.clear();
     d->delays.clear();
     d->streams.clear();
+    d->pictureStreams.clear();
     d->episodeCount = 0;
 }
 

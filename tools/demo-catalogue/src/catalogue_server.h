@@ -53,6 +53,11 @@ public:
     void setOversizedAnswer(const QString &action, qint64 bytes);
     // Answer `action` with an envelope whose list never ends, as fast as the client reads.
     void setEndlessAnswer(const QString &action);
+    // Answer GET `path` (e.g. "/posters/endless.png") with a PNG of `bytes` bytes: a
+    // small valid header, then filler, streamed without a Content-Length as fast as
+    // the client reads; after stallAfterBytes bytes (negative = never) sending stops
+    // and the connection stays open, silent.
+    void setStreamedPicture(const QString &path, qint64 bytes, qint64 stallAfterBytes = -1);
     // Detail answers carry one source of `count` episodes (0 = the catalogue's own).
     void setEpisodeCount(int count);
     // How many streamed answers the client has closed before their end.
