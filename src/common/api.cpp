@@ -70,6 +70,23 @@ using RawCallback = std::function<void(const QJsonObject &envelope, const QByteA
 // Why a request was ended from this side.
 enum class Abort { None, ConnectTimeout, Idle, TooLarge };
 
+// The reply's error as logged. Qt leaves the reason of a failed decompression
+// empty when its decoder gives none; the log line always names one.
+QString errorText(const QNetworkReply *reply)
+{
+    static const QString decompression = QStringLiteral("Decompression failed:");
+    const QString text = reply->errorString();
+    if (!text.startsWith(decompression) || !text.sliced(decompression.size()).trimmed().isEmpty())
+        return text;
+    QString encoding;
+    for (const char c : reply->rawHeader("Content-Encoding").left(64)) {
+        if (c > ' ' && c < 0x7f)
+            encoding += QLatin1Char(c);
+    }
+    return decompression + QStringLiteral(" the %1 body is damaged or cut short")
+                               .arg(encoding.isEmpty() ? QStringLiteral("compressed") : encoding);
+}
+
 // Sends one request and completes with the decoded envelope (empty on any failure)
 // and the raw body it came from.
 void request(const QString &action, const QueryParams &params, QObject *context, RawCallback done)
@@ -89,22 +106,33 @@ void request(const QString &action, const QueryParams &params, QObject *context,
     QNetworkRequest networkRequest(url);
     networkRequest.setRawHeader("Accept", "application/json");
     QNetworkReply *reply = Api::network()->get(networkRequest);
+    // The reply holds at most one buffer of the answer: the network thread stops
+    // reading from the socket until that buffer is taken, so however fast a server
+    // sends, every byte is counted here before the answer can outgrow its limit.
+    reply->setReadBufferSize(Api::kReadBufferBytes);
     auto aborted = std::make_shared<Abort>(Abort::None);
+    auto body = std::make_shared<QByteArray>();
     const auto abortFor = [reply, aborted](Abort why) {
         if (*aborted == Abort::None)
             *aborted = why;
         reply->abort();
     };
 
-    // The connection has its own limit. Once it is made, a slow answer is waited for
-    // as long as bytes keep coming; a request that goes quiet for the idle limit is
-    // ended, so stuck requests cannot fill the per-host connection pool.
+    // Qt keeps at most six connections per host and queues the other requests:
+    // one may wait there for the idle limit, then it is given up. Connecting has a
+    // limit of its own. Once the request is sent, a slow answer is waited for as
+    // long as bytes keep coming; one that goes quiet for the idle limit is ended,
+    // so stuck requests cannot fill the per-host connection pool.
     auto *connectTimer = new QTimer(reply);
     connectTimer->setSingleShot(true);
     QObject::connect(connectTimer, &QTimer::timeout, reply, [abortFor] { abortFor(Abort::ConnectTimeout); });
     auto *idleTimer = new QTimer(reply);
     idleTimer->setSingleShot(true);
     QObject::connect(idleTimer, &QTimer::timeout, reply, [abortFor] { abortFor(Abort::Idle); });
+    QObject::connect(reply, &QNetworkReply::socketStartedConnecting, connectTimer, [connectTimer, idleTimer] {
+        idleTimer->stop();
+        connectTimer->start(connectTimeoutMs());
+    });
     const auto progressed = [connectTimer, idleTimer] {
         connectTimer->stop();
         idleTimer->start(idleTimeoutMs());
@@ -112,17 +140,28 @@ void request(const QString &action, const QueryParams &params, QObject *context,
     QObject::connect(reply, &QNetworkReply::requestSent, idleTimer, progressed);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, idleTimer, progressed);
     QObject::connect(reply, &QNetworkReply::downloadProgress, idleTimer, progressed);
-    connectTimer->start(connectTimeoutMs());
+    idleTimer->start(idleTimeoutMs());
 
-    // The answer is buffered by the reply until it finishes: stop it as soon as it is
-    // known to be (or has grown) too large, so memory stays bounded whatever is sent.
-    const auto checkSize = [reply, abortFor] {
+    // What arrives is taken out of the reply at once and counted; the answer is
+    // ended as soon as it is known to be (or has grown) too large.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, body, abortFor] {
         const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        if (announced > Api::kMaxAnswerBytes || reply->bytesAvailable() > Api::kMaxAnswerBytes)
-            abortFor(Abort::TooLarge);
+        if (announced > Api::kMaxAnswerBytes)
+            return abortFor(Abort::TooLarge);
+        if (announced > body->capacity())
+            body->reserve(announced);
+    });
+    const auto take = [reply, body, aborted, abortFor] {
+        if (*aborted != Abort::None || !reply->isOpen())
+            return;
+        const qint64 available = reply->bytesAvailable();
+        if (available <= 0)
+            return;
+        if (body->size() + available > Api::kMaxAnswerBytes)
+            return abortFor(Abort::TooLarge);
+        body->append(reply->read(available));
     };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, checkSize);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, checkSize);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
 
     // A request whose asker is gone is aborted, not only ignored.
     QPointer<QObject> asker = context;
@@ -131,7 +170,8 @@ void request(const QString &action, const QueryParams &params, QObject *context,
 
     QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
     QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [reply, action, aborted, asker, hadContext = context != nullptr, done = std::move(done)] {
+                     [reply, action, aborted, body, take, asker, hadContext = context != nullptr,
+                      done = std::move(done)] {
         if (hadContext && !asker)
             return; // superseded or closed: nobody waits for this answer
         const auto fail = [&](const QString &error) {
@@ -149,21 +189,24 @@ void request(const QString &action, const QueryParams &params, QObject *context,
             break;
         }
         if (reply->error() != QNetworkReply::NoError)
-            return fail(reply->errorString());
+            return fail(errorText(reply));
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (status < 200 || status > 299)
             return fail(QStringLiteral("HTTP status %1").arg(status));
         if (status != 200)
             return done({}, {});
 
-        const QByteArray body = reply->readAll();
+        take();
+        if (*aborted == Abort::TooLarge)
+            return fail(QStringLiteral("answer larger than %1 MiB").arg(Api::kMaxAnswerBytes / (1024 * 1024)));
+        const QByteArray answer = std::exchange(*body, {});
         QString decodeError;
-        const QJsonObject envelope = Api::envelopeFrom(body, &decodeError);
+        const QJsonObject envelope = Api::envelopeFrom(answer, &decodeError);
         if (!decodeError.isNull()) {
             debugLog(QStringLiteral("JSON Decode Error: ") + decodeError);
             return done({}, {});
         }
-        done(envelope, body);
+        done(envelope, answer);
     });
 }
 

@@ -38,8 +38,11 @@ struct VideoListQuery
 // no log line), so a load that nobody waits for any more frees its connection.
 //
 // What one answer may cost is bounded: an answer larger than kMaxAnswerBytes is
-// aborted while it streams in, and a request that receives no byte for the idle
-// limit (30 s) is aborted; both are logged and completed like any failed request.
+// aborted while it streams in (the reply buffers at most kReadBufferBytes of it,
+// so an answer never costs more than the limit plus one buffer, however fast it
+// is sent), and a request that receives no byte for the idle limit (30 s), or
+// waits that long for one of Qt's six connections per host, is aborted; all are
+// logged and completed like any failed request.
 class Api
 {
 public:
@@ -57,6 +60,7 @@ public:
     static void getConfig(QObject *context, EnvelopeCallback done);
 
     static constexpr qint64 kMaxAnswerBytes = 8ll * 1024 * 1024;
+    static constexpr qint64 kReadBufferBytes = 256 * 1024;
     static constexpr int kMaxCategories = 200;
 
     // Pure helpers, public so they can be checked without a server.

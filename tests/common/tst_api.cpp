@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <cstring>
 #include <memory>
@@ -500,38 +502,96 @@ private slots:
     void oversizedAnswers_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("60 MB answer") << "oversized";
-        QTest::newRow("endless answer") << "endless";
+        QTest::addColumn<qint64>("peakGrowthLimitKiB");
+        // The 8 MiB kept plus what was in flight (this process also runs the server
+        // of the first two); the whole answer would be 60 MB and more.
+        QTest::newRow("60 MB answer") << "oversized" << qint64(40 * 1024);
+        QTest::newRow("endless answer") << "endless" << qint64(40 * 1024);
+        // Sent from other threads: the 8 MiB kept, the reply's 256 KiB buffer and
+        // room for the allocator's rounding; nothing piles up while the interface
+        // thread is busy.
+        QTest::newRow("endless answer at full speed, busy interface") << "flood" << qint64(12 * 1024);
     }
 
     void oversizedAnswers()
     {
         QFETCH(QString, fault);
+        QFETCH(qint64, peakGrowthLimitKiB);
         CatalogueFixture catalogue;
-        if (fault == "oversized")
+        if (fault == "oversized") {
             catalogue.server->setOversizedAnswer("videolist", 60000000);
-        else
+        } else if (fault == "endless") {
             catalogue.server->setEndlessAnswer("videolist");
+        } else {
+            catalogue.server->setMode(CatalogueServer::Mode::Flood);
+            catalogue.followServer();
+        }
         LogCapture log;
+        // The sender need not wait for the interface thread: keep it busy, as drawing
+        // a screen does, while the answer pours in on the network thread.
+        QTimer busy;
+        if (fault == "flood") {
+            QObject::connect(&busy, &QTimer::timeout, [] { QThread::msleep(40); });
+            busy.start(10);
+        }
         resetPeakMemory();
         const qint64 before = residentKiB("VmRSS:");
         const QJsonObject envelope = get("videolist", {}, 60000);
+        busy.stop();
         const qint64 grown = residentKiB("VmHWM:") - before;
         QVERIFY(envelope.isEmpty());
         QCOMPARE(log.lines().filter("Network Error (videolist): answer larger than 8 MiB").size(), 1);
         QTRY_COMPARE(catalogue.server->closedByClient(), 1);
-        // The 8 MiB kept plus what was in flight; the whole answer would be 60 MB and more.
         // (Not under AddressSanitizer: it keeps freed memory resident in its quarantine.)
 #if !defined(__SANITIZE_ADDRESS__) && !defined(SOLVANTO_ASAN)
         if (before > 0)
-            QVERIFY2(grown < 40 * 1024, qPrintable(QString("peak grew by %1 KiB").arg(grown)));
+            QVERIFY2(grown < peakGrowthLimitKiB, qPrintable(QString("peak grew by %1 KiB").arg(grown)));
 #else
         Q_UNUSED(grown);
+        Q_UNUSED(peakGrowthLimitKiB);
 #endif
 
         // The same server answers the next request normally.
         catalogue.server->clearFaults();
+        catalogue.followServer();
         QVERIFY(get("videolist").value("list").isArray());
+    }
+
+    // Qt sends at most six requests at a time to one host; the others wait in its
+    // queue. One that waits there for its idle limit is given up, while the six
+    // that keep receiving go on.
+    void queuedRequestWaitsNoLongerThanItsIdleLimit()
+    {
+        CatalogueFixture catalogue;
+        Api::setIdleTimeoutMs(1000);
+        catalogue.server->setTrickle("config", 1, 200);
+        LogCapture log;
+        auto trickling = std::make_unique<QObject>();
+        int configAnswers = 0;
+        for (int i = 0; i < 6; ++i)
+            Api::getConfig(trickling.get(), [&](const QJsonObject &) { ++configAnswers; });
+        QTRY_COMPARE(catalogue.server->requestCount("config"), 6);
+
+        QElapsedTimer waited;
+        waited.start();
+        QJsonObject queued;
+        QObject context;
+        const bool answered = awaitResult<QJsonObject>(
+            [&](auto done) { Api::get("list", {}, &context, done); }, &queued, 5000);
+        const qint64 elapsed = waited.elapsed();
+        Api::setIdleTimeoutMs(30000);
+        QVERIFY2(answered, "a request queued behind six busy connections was never given up");
+        QVERIFY(queued.isEmpty());
+        QCOMPARE(catalogue.server->requestCount("list"), 0);
+        QVERIFY2(elapsed >= 900, qPrintable(QString::number(elapsed)));
+        QCOMPARE(log.lines().filter("Network Error (list): no data received for 1000 ms").size(), 1);
+        QCOMPARE(configAnswers, 0);
+
+        // Their owner going away frees the six connections; the next request goes out.
+        trickling.reset();
+        QTRY_COMPARE(catalogue.server->closedByClient(), 6);
+        catalogue.server->clearFaults();
+        QVERIFY(get("list").value("class").isArray());
     }
 
     // A title with 20 000 episodes from the local catalogue reaches the screens with 2 000.

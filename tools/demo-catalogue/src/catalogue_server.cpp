@@ -2,6 +2,7 @@
 
 #include "catalogue_api.h"
 #include "data_files.h"
+#include "flood_port.h"
 #include "http_connection.h"
 #include "media_generator.h"
 #include "poster_painter.h"
@@ -85,6 +86,7 @@ struct CatalogueServer::Private {
     quint16 port = 0;               // the catalogue's own port, kept across Refuse
     Mode mode = Mode::Normal;
     StallTrap stallTrap;
+    FloodPort floodPort;
     QHash<QString, Override> overrides;
     QHash<QString, int> delays;
     QHash<QString, Stream> streams;
@@ -260,7 +262,11 @@ bool CatalogueServer::listen(quint16 port)
 
 quint16 CatalogueServer::port() const
 {
-    return d->mode == Mode::Stall && d->stallTrap.isOpen() ? d->stallTrap.port() : d->port;
+    if (d->mode == Mode::Stall && d->stallTrap.isOpen())
+        return d->stallTrap.port();
+    if (d->mode == Mode::Flood && d->floodPort.isOpen())
+        return d->floodPort.port();
+    return d->port;
 }
 
 QUrl CatalogueServer::baseUrl() const
@@ -281,6 +287,8 @@ void CatalogueServer::setMode(Mode mode)
 {
     if (mode != Mode::Stall)
         d->stallTrap.close();
+    if (mode != Mode::Flood)
+        d->floodPort.close();
     if (mode != Mode::Refuse && !d->server.isListening() && d->port != 0
         && !d->server.listen(QHostAddress::LocalHost, d->port))
         qWarning("CatalogueServer: cannot listen on port %u again: %s", d->port,
@@ -293,6 +301,10 @@ void CatalogueServer::setMode(Mode mode)
     case Mode::Stall:
         if (!d->stallTrap.open())
             qWarning("CatalogueServer: could not set up a stalling port");
+        break;
+    case Mode::Flood:
+        if (!d->floodPort.isOpen() && !d->floodPort.open())
+            qWarning("CatalogueServer: could not set up a flooding port");
         break;
     case Mode::Normal:
     case Mode::Silent:
@@ -342,7 +354,7 @@ void CatalogueServer::setEpisodeCount(int count)
 
 int CatalogueServer::closedByClient() const
 {
-    return d->closedEarly;
+    return d->closedEarly + d->floodPort.closedByClient();
 }
 
 void CatalogueServer::clearFaults()

@@ -33,7 +33,10 @@ public:
         Refuse,        // stop listening: connections are refused (same port again on Normal)
         Stall,         // TCP connect never completes: baseUrl() and port() point at a
                        // separate port whose accept queue is kept full
-        Silent         // accept the connection, read the request, never answer
+        Silent,        // accept the connection, read the request, never answer
+        Flood          // every request gets a 200 answer that never ends, sent from
+                       // threads of their own as fast as the client's socket takes it:
+                       // baseUrl() and port() point at a separate port
     };
     void setMode(Mode mode);
     // Answer every request for `action` (the `ac` query value, e.g. "list") with this status and body
@@ -77,6 +80,8 @@ public:
     // definitions for which key has which type.
     static QByteArray wrongTypeDetailBody();
     static QByteArray wrongTypeListBody();
+    // A config answer whose `area` list names `count` regions.
+    static QByteArray manyAreasConfigBody(int count);
 
 signals:
     void requestReceived(const QString &pathAndQuery);

@@ -55,3 +55,13 @@ QByteArray CatalogueServer::wrongTypeListBody()
                                      {u"class"_qs, classes}})
         .toJson(QJsonDocument::Compact);
 }
+
+QByteArray CatalogueServer::manyAreasConfigBody(int count)
+{
+    QJsonArray areas;
+    for (int i = 0; i < count; ++i)
+        areas.append(u"地区%1"_qs.arg(i + 1));
+    return QJsonDocument(QJsonObject{{u"code"_qs, 1}, {u"data"_qs, QJsonObject{{u"app_name"_qs, u"Solvanto"_qs},
+                                                                              {u"area"_qs, areas}}}})
+        .toJson(QJsonDocument::Compact);
+}

@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -112,6 +113,7 @@ private slots:
     void refuseThenRecover();
     void stallLeavesConnectPending();
     void silentNeverAnswers();
+    void floodNeverEnds();
     void overrides_data();
     void overrides();
     void namedOverrideBeatsCatchAll();
@@ -688,6 +690,39 @@ void TestCatalogueServer::silentNeverAnswers()
     QCOMPARE(unanswered->bytesAvailable(), 0);
     unanswered->abort();
     unanswered->deleteLater();
+}
+
+void TestCatalogueServer::floodNeverEnds()
+{
+    const quint16 catalogue = m_server->port();
+    m_server->setMode(CatalogueServer::Mode::Flood);
+    QVERIFY(m_server->port() != catalogue);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, m_server->port());
+    QVERIFY(socket.waitForConnected(kSafetyWaitMs));
+    socket.write("GET /api.php/provide/vod?ac=videolist HTTP/1.1\r\nHost: x\r\n\r\n");
+    QByteArray start;
+    qint64 received = 0;
+    QElapsedTimer reading;
+    reading.start();
+    // Far more than any answer limit, with no end in sight.
+    while (received < 64 * 1024 * 1024 && reading.elapsed() < kSafetyWaitMs) {
+        if (!socket.bytesAvailable() && !socket.waitForReadyRead(kSafetyWaitMs))
+            break;
+        const QByteArray piece = socket.readAll();
+        if (start.size() < 200)
+            start += piece.left(200);
+        received += piece.size();
+    }
+    QVERIFY2(received >= 64 * 1024 * 1024, qPrintable(QString::number(received)));
+    QVERIFY(start.startsWith("HTTP/1.1 200 OK\r\n"));
+    QVERIFY(start.contains("\"list\":[{\"vod_id\""));
+    QCOMPARE(socket.state(), QAbstractSocket::ConnectedState);
+    socket.abort();
+    QTRY_COMPARE(m_server->closedByClient(), 1);
+
+    m_server->setMode(CatalogueServer::Mode::Normal);
+    QCOMPARE(m_server->port(), catalogue);
 }
 
 void TestCatalogueServer::overrides_data()
