@@ -218,6 +218,21 @@ private slots:
         QCOMPARE(text->property("textFormat").toInt(), int(Qt::PlainText));
     }
 
+    // A remark far too long is cut in its badge: the badge, and the facts beside
+    // it, stay on the screen.
+    void longRemarksStayOnTheScreen()
+    {
+        QVERIFY(openLoaded(detailBody(1, 1, QJsonObject{{"vod_remarks", QString(500, u'更')}})));
+        QQuickItem *badge = item("detailTagBadge");
+        QQuickItem *row = item("detailInfoRow");
+        QVERIFY(badge && row);
+        const QRectF screen(QPointF(0, 0), m_window->size());
+        const QRectF shown = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+        QVERIFY2(screen.contains(shown), qPrintable(QString("the facts row reaches x = %1").arg(shown.right())));
+        QVERIFY(badge->width() < screen.width() / 2);
+        QVERIFY(item("detailTag")->property("truncated").toBool());
+    }
+
     void sourcesAndTabs_data()
     {
         QTest::addColumn<int>("sources");

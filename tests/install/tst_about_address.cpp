@@ -62,6 +62,31 @@ private slots:
         if (box->isVisible())
             QVERIFY(line->y() >= box->y() + box->height());
     }
+
+    // Texts of any length from the server stay on one line inside the page.
+    void longTextsStayOnThePage()
+    {
+        const QString endless(5000, u'长');
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Solvanto\nAboutPage { width: 1600; height: 900 }", QUrl());
+        std::unique_ptr<QObject> page(component.createWithInitialProperties(
+            {{QStringLiteral("siteConfig"), QVariantMap{{QStringLiteral("name"), endless},
+                                                        {QStringLiteral("version"), QString(5000, u'9')},
+                                                        {QStringLiteral("site"), "https://" + endless}}}}));
+        QVERIFY2(page, qPrintable(component.errorString()));
+        auto *root = qobject_cast<QQuickItem *>(page.get());
+        const QRectF bounds(0, 0, root->width(), root->height());
+        for (const char *name : {"aboutName", "aboutVersion", "aboutSite", "aboutSiteBox", "aboutAddressInUse"}) {
+            QQuickItem *shown = findItem(root, QString::fromLatin1(name));
+            QVERIFY2(shown, name);
+            const QRectF box = shown->mapRectToItem(root, QRectF(0, 0, shown->width(), shown->height()));
+            QVERIFY2(bounds.contains(box), qPrintable(QString("%1 spans %2 to %3").arg(name).arg(box.left()).arg(box.right())));
+            if (shown->property("lineCount").isValid())
+                QCOMPARE(shown->property("lineCount").toInt(), 1);
+        }
+    }
 };
 
 QTEST_MAIN(TestAboutAddress)

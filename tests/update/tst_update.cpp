@@ -5,14 +5,17 @@
 #include "update_util.h"
 
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -266,9 +269,8 @@ private slots:
         // No button takes the focus when it opens.
         QVERIFY(!window()->activeFocusItem() || !window()->activeFocusItem()->property("tvFocusable").toBool());
 
-        // A click beside it and Escape leave it open.
+        // A click beside it leaves it open.
         QTest::mouseClick(window(), Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::keyClick(window(), Qt::Key_Escape);
         QVERIFY(dialog->property("visible").toBool());
 
         // "立即更新" hands an https link to the system and stays open.
@@ -297,6 +299,62 @@ private slots:
         QCOMPARE(window()->activeFocusItem()->objectName(), QString("laterButton"));
         QTest::keyClick(window(), Qt::Key_Return);
         QTRY_VERIFY(dialog.isNull());
+    }
+
+    // Texts far too long for the dialog, from the catalogue: the version and the
+    // description are cut, the description scrolls with the arrows in a box that
+    // leaves the buttons on the screen, the interface thread is never held, and
+    // Escape answers "以后再说".
+    void oversizedTexts()
+    {
+        CatalogueFixture catalogue;
+        const QString version = "9." + QString(1000, u'9');
+        QString description;
+        for (int line = 0; description.size() < 1000 * 1000; ++line)
+            description += QString("第%1行 ").arg(line) + QString(40, u'很') + u'\n';
+        const QJsonObject config{{"data", QJsonObject{{"app_version", version},
+                                                      {"app_download_url", "https://example.com/app.dmg"},
+                                                      {"app_update_desc", description}}}};
+        catalogue.server->setOverride("config", 200, QJsonDocument(config).toJson(QJsonDocument::Compact));
+        QCoreApplication::setApplicationVersion("1.0.0");
+
+        qint64 worstLateMs = 0;
+        QElapsedTimer sinceTick;
+        QTimer ticks;
+        ticks.setInterval(20);
+        connect(&ticks, &QTimer::timeout, this, [&] { worstLateMs = std::max(worstLateMs, sinceTick.restart() - 20); });
+        sinceTick.start();
+        ticks.start();
+        UpdateUtil::checkUpdate(home());
+        QTRY_VERIFY(dialog() && dialog()->property("opened").toBool());
+        QTest::qWait(100);
+        ticks.stop();
+        QVERIFY2(worstLateMs < 200, qPrintable(QString("held %1 ms").arg(worstLateMs)));
+
+        QCOMPARE(textOf(dialog(), "updateTitle"), "发现新版本 V" + version.left(UpdateUtil::kMaxVersionChars));
+        QCOMPARE(textOf(dialog(), "updateDescription"), description.left(UpdateUtil::kMaxDescriptionChars));
+        const QRectF screen(QPointF(0, 0), window()->size());
+        for (const char *name : {"updateTitle", "laterButton", "updateButton"}) {
+            auto *item = dialog()->findChild<QQuickItem *>(name);
+            QVERIFY(item);
+            const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            QVERIFY2(screen.contains(box), name);
+        }
+
+        // Down scrolls the description to its end; then the arrows go to the buttons.
+        auto *view = dialog()->findChild<QQuickItem *>("updateDescriptionView");
+        QVERIFY(view && view->property("contentHeight").toReal() > view->height());
+        QCOMPARE(view->property("contentY").toReal(), 0.0);
+        QTest::keyClick(window(), Qt::Key_Down);
+        QVERIFY(view->property("contentY").toReal() > 0);
+        for (int i = 0; i < 200 && !window()->activeFocusItem()->property("tvFocusable").toBool(); ++i)
+            QTest::keyClick(window(), Qt::Key_Down);
+        QVERIFY(window()->activeFocusItem()->property("tvFocusable").toBool());
+        QCOMPARE(view->property("contentY").toReal(), view->property("contentHeight").toReal() - view->height());
+
+        QPointer<QObject> shown(dialog());
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(shown.isNull());
     }
 
     // Only http and https links with a host reach the system's handler.

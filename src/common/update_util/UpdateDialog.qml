@@ -3,8 +3,10 @@ import QtQuick.Controls
 import Solvanto
 
 // Announces a newer version and offers its download link. Modal; a click
-// beside it or Escape leaves it open: only "以后再说" closes it. No button
-// takes the focus when it opens; the first arrow key puts it on one.
+// beside it leaves it open: "以后再说" closes it, and so does the back request
+// (Escape, Backspace, a remote's Back). No button takes the focus when it
+// opens; the first arrow key puts it on one. Up and Down scroll a description
+// taller than its box, which stays short enough for the buttons to show.
 Popup {
     id: dialog
 
@@ -46,8 +48,15 @@ Popup {
         spacing: 0
 
         Keys.onPressed: event => {
-            navigator.move(event.key)
             event.accepted = true
+            if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back || event.key === Qt.Key_Backspace) {
+                dialog.close()
+                return
+            }
+            if ((event.key === Qt.Key_Up || event.key === Qt.Key_Down)
+                    && descriptionView.scrollBy(event.key === Qt.Key_Down ? 1 : -1))
+                return
+            navigator.move(event.key)
         }
 
         Text {
@@ -55,20 +64,45 @@ Popup {
             width: parent.width
             text: "发现新版本 V" + dialog.version
             textFormat: Text.PlainText
-            wrapMode: Text.Wrap
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+            maximumLineCount: 2
+            elide: Text.ElideRight
             color: "white"
             font.pixelSize: 24
             font.bold: true
         }
         Item { width: 1; height: 20 }
-        Text {
-            objectName: "updateDescription"
+        Flickable {
+            id: descriptionView
+            objectName: "updateDescriptionView"
+
+            // Moves the text by a few lines down (1) or up (-1); whether it moved.
+            function scrollBy(direction: int): bool {
+                const bottom = Math.max(0, contentHeight - height)
+                const target = Math.max(0, Math.min(bottom, contentY + direction * 120))
+                if (target === contentY)
+                    return false
+                contentY = target
+                return true
+            }
+
             width: parent.width
-            text: dialog.description
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            color: Qt.rgba(1, 1, 1, 0.7)
-            font.pixelSize: 16
+            height: Math.min(descriptionText.implicitHeight, 400)
+            contentWidth: width
+            contentHeight: descriptionText.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+
+            Text {
+                id: descriptionText
+                objectName: "updateDescription"
+                width: descriptionView.width
+                text: dialog.description
+                textFormat: Text.PlainText
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                color: Qt.rgba(1, 1, 1, 0.7)
+                font.pixelSize: 16
+            }
         }
         Item { width: 1; height: 60 }
         Row {

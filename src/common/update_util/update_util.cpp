@@ -3,6 +3,7 @@
 #include "common/api.h"
 #include "common/debug_log.h"
 #include "common/json_text.h"
+#include "common/text_limits.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -127,9 +128,9 @@ QObject *UpdateUtil::showUpdateDialog(QQuickItem *context, const UpdateOffer &of
     }
     QQmlComponent component(engine, QUrl(dialogUrl()));
     QObject *dialog = component.createWithInitialProperties(
-        {{QStringLiteral("version"), offer.version},
+        {{QStringLiteral("version"), TextLimits::cut(offer.version, kMaxVersionChars)},
          {QStringLiteral("link"), offer.link},
-         {QStringLiteral("description"), offer.description},
+         {QStringLiteral("description"), TextLimits::cut(offer.description, kMaxDescriptionChars)},
          {QStringLiteral("parent"), QVariant::fromValue(context->window()->contentItem())}},
         qmlContext(context));
     if (!dialog) {

@@ -54,7 +54,14 @@ public:
     // Hands the link to the system's handler; false when it was refused or failed.
     static bool openLink(const QString &link);
 
-    // Shows the dialog over the window of `context`; returns it (null on failure).
+    // What the dialog shows at most of a server's texts, so its buttons always fit
+    // on the screen: the version in its title, and the description (which
+    // scrolls in its box).
+    static constexpr qsizetype kMaxVersionChars = 32;
+    static constexpr qsizetype kMaxDescriptionChars = 2000;
+
+    // Shows the dialog over the window of `context`, its texts cut to the limits
+    // above; returns it (null on failure).
     static QObject *showUpdateDialog(QQuickItem *context, const UpdateOffer &offer);
 
     static QString fallbackDescription();

@@ -32,8 +32,9 @@ Column {
         spacing: info.unitH * 0.015
 
         Rectangle {
+            objectName: "detailTagBadge"
             anchors.verticalCenter: parent.verticalCenter
-            width: tagText.implicitWidth + 16
+            width: tagText.width + 16
             height: tagText.implicitHeight + 6
             radius: 4
             color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.15)
@@ -44,8 +45,13 @@ Column {
                 id: tagText
                 objectName: "detailTag"
                 anchors.centerIn: parent
+                // A long remark is cut with "…": the badge takes at most a
+                // third of the column and the facts beside it keep their place.
+                width: Math.min(implicitWidth, info.width / 3)
                 text: info.title.remarks ?? "高清"
                 textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
                 color: Theme.primary
                 font.bold: true
                 font.pixelSize: info.unitH * 0.016

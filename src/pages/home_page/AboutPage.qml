@@ -2,13 +2,17 @@ import QtQuick
 import Solvanto
 
 // The "关于" section: logo, site name, version, the site's address when there
-// is one, and a copyright line. Nothing here takes the focus.
+// is one, and a copyright line. Nothing here takes the focus. Texts from the
+// server stay on one line within the page, cut with "…" when longer.
 Rectangle {
     id: about
     objectName: "aboutPage"
 
     property var siteConfig: ({})
     readonly property string site: RecordText.field(siteConfig, "site")
+
+    // The widest a line of text may be.
+    readonly property real lineWidth: Math.max(0, width - 160)
 
     color: "black"
 
@@ -46,8 +50,11 @@ Rectangle {
         Text {
             objectName: "aboutName"
             anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(implicitWidth, about.lineWidth)
             text: RecordText.field(about.siteConfig, "name")
             textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
             color: "white"
             font.pixelSize: 36
             font.bold: true
@@ -57,8 +64,11 @@ Rectangle {
         Text {
             objectName: "aboutVersion"
             anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(implicitWidth, about.lineWidth)
             text: "版本号：v" + RecordText.field(about.siteConfig, "version")
             textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
             color: Theme.grey
             font.pixelSize: 18
         }
@@ -89,15 +99,19 @@ Rectangle {
                 Text {
                     objectName: "aboutSite"
                     anchors.horizontalCenter: parent.horizontalCenter
+                    // Inside the box, whose sides add 60.
+                    width: Math.min(implicitWidth, about.lineWidth - 60)
                     text: about.site
                     textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
                     color: Theme.primary
                     font.pixelSize: 24
                     font.bold: true
                 }
             }
         }
-        Text { objectName: "aboutAddressInUse"; anchors.horizontalCenter: parent.horizontalCenter; topPadding: 16; text: "连接地址：" + CatalogueAddress.inUse; textFormat: Text.PlainText; color: Theme.bodyText; font.pixelSize: 18 }
+        Text { objectName: "aboutAddressInUse"; anchors.horizontalCenter: parent.horizontalCenter; width: Math.min(implicitWidth, about.lineWidth); elide: Text.ElideRight; maximumLineCount: 1; topPadding: 16; text: "连接地址：" + CatalogueAddress.inUse; textFormat: Text.PlainText; color: Theme.bodyText; font.pixelSize: 18 }
 
         Item { width: 1; height: 60 }
         Text {
