@@ -557,6 +557,33 @@ private slots:
         QVERIFY(get("videolist").value("list").isArray());
     }
 
+    // A compressed answer that cannot be decoded fails with a reason on its log line;
+    // Qt's own message leaves it empty for these.
+    void decompressionErrorsNameAReason_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("gzip, not gzip") << QByteArray("gzip") << QByteArray("not compressed at all");
+        QTest::newRow("deflate, garbage") << QByteArray("deflate") << QByteArray(64, '\xff');
+        QTest::newRow("br, garbage") << QByteArray("br") << QByteArray(64, '\x01');
+    }
+
+    void decompressionErrorsNameAReason()
+    {
+        QFETCH(QByteArray, encoding);
+        QFETCH(QByteArray, body);
+        CatalogueFixture catalogue;
+        // The fixture writes the content type as given: a second header rides along.
+        catalogue.server->setOverride("list", 200, body, "application/json\r\nContent-Encoding: " + encoding);
+        LogCapture log;
+        QVERIFY(get("list").isEmpty());
+        const QStringList errors = log.lines().filter("Network Error (list): ");
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().startsWith("Network Error (list): Decompression failed: "), qPrintable(errors.first()));
+        const QString reason = errors.first().section("Decompression failed:", 1).trimmed();
+        QVERIFY2(reason.contains(encoding), qPrintable(errors.first()));
+    }
+
     // Qt sends at most six requests at a time to one host; the others wait in its
     // queue. One that waits there for its idle limit is given up, while the six
     // that keep receiving go on.
