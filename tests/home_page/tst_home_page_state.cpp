@@ -227,6 +227,19 @@ private slots:
         QTest::newRow("no data") << QByteArray(R"({"code":1})") << builtIn << QJsonValue("1.0.0");
         QTest::newRow("data not an object") << QByteArray(R"({"data":[1]})") << builtIn << QJsonValue("1.0.0");
         QTest::newRow("not JSON") << QByteArray("<html>") << builtIn << QJsonValue("1.0.0");
+        // Lists are read only as far as the filter row shows them, texts cut.
+        QStringList first100;
+        for (int i = 1; i <= 100; ++i)
+            first100.append(QString("地区%1").arg(i));
+        QTest::newRow("100 000 areas") << CatalogueServer::manyAreasConfigBody(100000) << first100
+                                       << QJsonValue("1.0.0");
+        QByteArray commas = "{\"data\":{\"area\":\"";
+        for (int i = 1; i <= 100000; ++i)
+            commas += "地区" + QByteArray::number(i) + ",";
+        commas += "\",\"app_version\":[1,2]}}";
+        QTest::newRow("100 000 areas in a text") << commas << first100 << QJsonValue("");
+        QTest::newRow("long name cut") << ("{\"data\":{\"area\":[\"" + QByteArray(5000, 'n') + "\"]}}")
+                                       << QStringList{QString(200, 'n')} << QJsonValue("1.0.0");
     }
 
     void configValues()
@@ -247,6 +260,42 @@ private slots:
         QCOMPARE(got, areas);
         QCOMPARE(state.siteConfigData().value("version"), version);
         QCOMPARE(state.filterOptionData().value("year").toArray().size(), 8);
+        // The filter row holds "全部" and at most 100 choices (an empty name makes none).
+        for (const QVariant &row : state.filterRowData()) {
+            if (row.toMap().value("kind") == "area")
+                QCOMPARE(row.toMap().value("items").toList().size(), got.size() - got.count(QString()) + 1);
+        }
+    }
+
+    // Answers that trickle in on every start-up request, and three retries: each
+    // retry first ends the requests its last try left (the server sees them
+    // closed), so they never fill Qt's six connections per host, and once the
+    // server behaves the next retry loads.
+    void retriesEndTheLastTry()
+    {
+        CatalogueFixture catalogue;
+        catalogue.server->setTrickle("", 1, 200);
+        LogCapture log;
+        HomePageState state;
+        state.setConnectTimeoutMs(400);
+        QSignalSpy succeeded(&state, &HomePageState::initSucceeded);
+        state.initData();
+        for (int retry = 1; retry <= 3; ++retry) {
+            QTRY_VERIFY(state.hasError());
+            QCOMPARE(catalogue.server->requestCount("config"), retry);
+            QCOMPARE(catalogue.server->requestCount("list"), retry);
+            state.initData();
+            QTRY_COMPARE(catalogue.server->closedByClient(), 2 * retry);
+        }
+        QTRY_VERIFY(state.hasError());
+        catalogue.server->clearFaults();
+        state.setConnectTimeoutMs(20000);
+        state.initData();
+        QTRY_COMPARE(succeeded.count(), 1);
+        QCOMPARE(catalogue.server->closedByClient(), 8);
+        QVERIFY(!state.hasError());
+        QCOMPARE(state.sectionRecords().size(), 9);
+        QVERIFY(!log.contains("Network Error"));
     }
 
     void yearOptions_data()
@@ -395,7 +444,13 @@ private slots:
         QTest::newRow("missing") << QByteArray() << 1;
         QTest::newRow("null") << QByteArray("null") << 1;
         QTest::newRow("not a number") << QByteArray("\"abc\"") << 1;
-        QTest::newRow("zero") << QByteArray("0") << 0;
+        // Absurd counts show one page ("第 1 / 1 页"), never none or a wrapped number.
+        QTest::newRow("zero") << QByteArray("0") << 1;
+        QTest::newRow("negative") << QByteArray("-3") << 1;
+        QTest::newRow("beyond an int") << QByteArray("4294967297") << 1;
+        QTest::newRow("huge") << QByteArray("9000000000000000000") << 1;
+        QTest::newRow("beyond any integer") << QByteArray("1e300") << 1;
+        QTest::newRow("largest int") << QByteArray("2147483647") << 2147483647;
     }
 
     void pageCountReading()

@@ -5,6 +5,8 @@
 #include "home_layout.h"
 #include "home_page_state.h"
 #include "item_search.h"
+#include "log_capture.h"
+#include "pressure_probe.h"
 #include "spatial_navigator.h"
 
 #include <QPointer>
@@ -144,6 +146,7 @@ private slots:
     void cleanup()
     {
         m_catalogue->server->clearFaults();
+        m_catalogue->followServer();
         if (state()->selectedIndex() != 0)
             QVERIFY(openSection("首页"));
     }
@@ -347,7 +350,9 @@ private slots:
         QTest::addColumn<bool>("next");
 
         QTest::newRow("one page") << QByteArray("1") << "第 1 / 1 页" << false << false;
-        QTest::newRow("no pages") << QByteArray("0") << "第 1 / 0 页" << false << false;
+        // Counts no page can have read as one.
+        QTest::newRow("no pages") << QByteArray("0") << "第 1 / 1 页" << false << false;
+        QTest::newRow("beyond an int") << QByteArray("99999999999") << "第 1 / 1 页" << false << false;
         QTest::newRow("seven pages, as text") << QByteArray("'7'") << "第 1 / 7 页" << false << true;
     }
 
@@ -683,6 +688,91 @@ private slots:
         QMetaObject::invokeMethod(dialog, "close");
         QTRY_VERIFY(!dialog);
         m_catalogue->server->setOfferedAppVersion(QStringLiteral(SOLVANTO_VERSION));
+    }
+
+    // A hostile server, as the screen meets it: what it may cost in memory and in
+    // time on the interface thread is bounded, and the screen ends in a usable state.
+    void hostileServer_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<qint64>("peakGrowthLimitKiB");
+        QTest::newRow("config with 100 000 areas") << "areas" << qint64(64 * 1024);
+        QTest::newRow("endless answer at full speed") << "flood" << qint64(64 * 1024);
+        QTest::newRow("trickling start-up, three retries") << "trickle" << qint64(64 * 1024);
+    }
+
+    void hostileServer()
+    {
+        QFETCH(QString, fault);
+        QFETCH(qint64, peakGrowthLimitKiB);
+        CatalogueServer *server = m_catalogue->server.get();
+        if (fault == "areas")
+            server->setOverride("config", 200, CatalogueServer::manyAreasConfigBody(100000));
+        const int closedBefore = server->closedByClient();
+        LogCapture log;
+        std::optional<PressureProbe> probe;
+        probe.emplace();
+
+        if (fault == "areas") {
+            QVERIFY(reload());
+            QVERIFY(openSection("电影"));
+        } else if (fault == "flood") {
+            server->setMode(CatalogueServer::Mode::Flood);
+            m_catalogue->followServer();
+            QVERIFY(openSection("电影"));
+        } else {
+            server->setTrickle("", 1, 200);
+            state()->setConnectTimeoutMs(400);
+            for (int attempt = 0; attempt < 4; ++attempt) {
+                state()->initData();
+                QVERIFY(QTest::qWaitFor([&] { return state()->hasError(); }, 5000));
+                QVERIFY(shown("errorView"));
+            }
+            server->clearFaults();
+            state()->setConnectTimeoutMs(20000);
+            state()->initData();
+            QVERIFY(waitReady());
+        }
+        const qint64 lateMs = probe->longestLateMs();
+        const qint64 grownKiB = probe->peakGrowthKiB();
+        probe.reset();
+        qInfo("%s: peak %lld KiB above the start, interface thread late by at most %lld ms",
+              QTest::currentDataTag(), grownKiB, lateMs);
+
+        QVERIFY2(lateMs < 200, qPrintable(QString("the interface thread was blocked for %1 ms").arg(lateMs)));
+        if (grownKiB >= 0)
+            QVERIFY2(grownKiB < peakGrowthLimitKiB, qPrintable(QString("peak grew by %1 KiB").arg(grownKiB)));
+
+        if (fault == "areas") {
+            QCOMPARE(log.lines().filter("Filter Options Cut: 100000 areas in the answer, the first 100 kept").size(), 1);
+            QVariantMap areaRow;
+            for (const QVariant &row : state()->filterRowData()) {
+                if (row.toMap().value("kind") == "area")
+                    areaRow = row.toMap();
+            }
+            QCOMPARE(areaRow.value("items").toList().size(), 101);
+            // Only the choices in sight exist; the line scrolls to the others.
+            QList<QQuickItem *> chips;
+            findItems(item("filterBar"), "filterItem_area_", chips);
+            QVERIFY2(!chips.isEmpty() && chips.size() < 60, qPrintable(QString::number(chips.size())));
+            QVERIFY(item("filterItem_area_地区1"));
+        } else if (fault == "flood") {
+            QCOMPARE(log.lines().filter("Network Error (videolist): answer larger than 8 MiB").size(), 1);
+            QVERIFY(state()->contentFailed());
+            QVERIFY(shown("errorView"));
+            QTRY_COMPARE(server->closedByClient(), closedBefore + 1);
+        } else {
+            // The three retries and the last one each ended the try before.
+            QTRY_VERIFY(server->closedByClient() >= closedBefore + 8);
+            QVERIFY(!state()->hasError());
+            QVERIFY(shown("homeContent"));
+            QCOMPARE(state()->sectionRecords().size(), 9);
+            QVERIFY(!log.contains("Network Error"));
+        }
+        server->clearFaults();
+        m_catalogue->followServer();
+        QVERIFY(openSection("首页"));
+        QVERIFY(reload());
     }
 
     // Activating a card asks for its title's detail screen.

@@ -26,29 +26,32 @@ Item {
         font.pixelSize: Theme.bodySize
     }
 
-    Flickable {
+    // Only the choices in sight (and one past either end, for the arrows) exist:
+    // a row's delegates cost nothing for the options a server may list beyond them.
+    ListView {
         id: line
         x: titleText.width
         y: 3
         width: filterRow.width - x
-        height: options.height
-        contentWidth: options.width
-        contentHeight: options.height
-        flickableDirection: Flickable.HorizontalFlick
+        height: Math.ceil(chipText.height) + 12
+        orientation: ListView.Horizontal
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        keyNavigationEnabled: false
+        // No current item: it would take the focus from the tile that has it.
+        currentIndex: -1
+        cacheBuffer: 200
+        model: filterRow.items
 
-        Row {
-            id: options
-
-            Repeater {
-                model: filterRow.items
-
-                FilterItem {
-                    objectName: "filterItem_" + filterRow.kind + "_" + label
-                    onActivated: filterRow.chosen(filterRow.kind, value)
-                }
-            }
+        delegate: FilterItem {
+            objectName: "filterItem_" + filterRow.kind + "_" + label
+            onActivated: filterRow.chosen(filterRow.kind, value)
         }
+    }
+
+    // The height of a choice's text, for the line's height before any choice exists.
+    FontMetrics {
+        id: chipText
+        font.pixelSize: 13
     }
 }

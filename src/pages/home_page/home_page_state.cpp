@@ -3,8 +3,11 @@
 #include "common/api.h"
 #include "common/debug_log.h"
 #include "common/json_text.h"
+#include "common/site_config.h"
 #include "common/text_limits.h"
 #include "platform/memory_trim.h"
+
+#include <limits>
 
 namespace {
 
@@ -236,6 +239,13 @@ void HomePageState::setCurrentPage(int page)
 void HomePageState::initData()
 {
     const int generation = ++m_initGeneration;
+    // A retry starts by ending what the last try left: its start-up requests and
+    // the content load it began, so trickling answers cannot pile up in the pool.
+    m_initLoads.next();
+    delete m_contentScope;
+    m_contentScope = nullptr;
+    if (auto superseded = std::exchange(m_contentDone, {}))
+        superseded();
     m_connectTimer.stop();
     setLoading(true);
     setError(false);
@@ -288,30 +298,18 @@ QJsonArray HomePageState::yearOptions() const
 void HomePageState::loadConfig(std::function<void()> done)
 {
     const int generation = m_initGeneration;
-    Api::getConfig(this, [this, generation, done = std::move(done)](const QJsonObject &envelope) {
+    Api::getConfig(m_initLoads.current(), [this, generation, done = std::move(done)](const QJsonObject &envelope) {
         if (generation != m_initGeneration)
             return;
-        const QJsonValue data = envelope.value(QStringLiteral("data"));
-        if (!data.isUndefined() && !data.isNull()) {
-            if (!data.isObject()) {
-                debugLog(QStringLiteral("Load Config Error: TypeError: data is not an object"));
-            } else {
-                const QJsonObject config = data.toObject();
-                const QJsonValue area = config.value(QStringLiteral("area"));
-                if (area.isArray())
-                    m_filterOptions.insert(QStringLiteral("area"), area);
-                else if (area.isString() && !area.toString().isEmpty())
-                    m_filterOptions.insert(QStringLiteral("area"),
-                                           QJsonArray::fromStringList(area.toString().split(QLatin1Char(','))));
-                const std::pair<const char *, const char *> siteKeys[] = {
-                    {"name", "app_name"}, {"version", "app_version"}, {"site", "app_site_url"}};
-                for (const auto &[siteKey, configKey] : siteKeys) {
-                    const QJsonValue value = config.value(QLatin1String(configKey));
-                    if (!value.isUndefined() && !value.isNull())
-                        m_siteConfig.insert(QLatin1String(siteKey), value);
-                }
-                emit siteConfigChanged();
-            }
+        const SiteConfig::Config config = SiteConfig::fromEnvelope(envelope);
+        if (!config.typeError.isEmpty()) {
+            debugLog(QStringLiteral("Load Config Error: ") + config.typeError);
+        } else if (envelope.value(QStringLiteral("data")).isObject()) {
+            if (config.areas)
+                m_filterOptions.insert(QStringLiteral("area"), *config.areas);
+            for (auto it = config.site.begin(); it != config.site.end(); ++it)
+                m_siteConfig.insert(it.key(), it.value());
+            emit siteConfigChanged();
         }
         m_filterOptions.insert(QStringLiteral("year"), yearOptions());
         const QJsonValue area = m_filterOptions.value(QStringLiteral("area"));
@@ -329,7 +327,7 @@ void HomePageState::loadConfig(std::function<void()> done)
 void HomePageState::loadCategories(std::function<void()> done)
 {
     const int generation = m_initGeneration;
-    Api::getCategories(this, [this, generation, done = std::move(done)](const QJsonArray &list) {
+    Api::getCategories(m_initLoads.current(), [this, generation, done = std::move(done)](const QJsonArray &list) {
         if (generation != m_initGeneration)
             return;
         if (!list.isEmpty()) {
@@ -438,11 +436,11 @@ void HomePageState::fetchCategoryPage(int generation, std::function<void(bool)> 
         const QJsonValue list = envelope.value(kList);
         if (list.isArray()) {
             setVideoList(list.toArray());
-            const QJsonValue pages = envelope.value(QStringLiteral("pagecount"));
+            // A count that is missing, unreadable, below one or beyond what an int
+            // holds reads as one page.
             bool ok = false;
-            const qint64 count = (pages.isUndefined() || pages.isNull())
-                ? 1 : JsonText::toInteger(pages, &ok);
-            const int pageCount = (pages.isUndefined() || pages.isNull() || ok) ? int(count) : 1;
+            const qint64 count = JsonText::toInteger(envelope.value(QStringLiteral("pagecount")), &ok);
+            const int pageCount = ok && count >= 1 && count <= std::numeric_limits<int>::max() ? int(count) : 1;
             if (pageCount != m_pageCount) {
                 m_pageCount = pageCount;
                 emit pageCountChanged();
@@ -612,22 +610,10 @@ QVariantList HomePageState::filterRowData() const
         return QVariantMap{{QStringLiteral("title"), title}, {QStringLiteral("kind"), kind},
                            {QStringLiteral("items"), items}};
     };
-    // An option: a {name, value} map, a category record or a plain text.
-    const auto items = [](const QJsonArray &options, const QString &current, bool isMap, bool isCategory) {
+    const auto items = [](const QJsonArray &options, const QString &current, SiteConfig::Form form) {
         QVariantList result;
-        for (const QJsonValue &entry : options) {
-            QString label;
-            QString value;
-            if (entry.isObject() && (isMap || isCategory)) {
-                const QJsonObject object = entry.toObject();
-                label = JsonText::textForm(object.value(isMap ? QStringLiteral("name") : kTypeName));
-                value = JsonText::textForm(object.value(isMap ? QStringLiteral("value") : kTypeId));
-            } else {
-                label = value = JsonText::textForm(entry);
-            }
-            if (!label.isEmpty())
-                result.append(filterItem(label, value, current));
-        }
+        for (const SiteConfig::Option &option : SiteConfig::options(options, form))
+            result.append(filterItem(option.label, option.value, current));
         return result;
     };
 
@@ -643,17 +629,17 @@ QVariantList HomePageState::filterRowData() const
     }
     if (!subCategories.isEmpty())
         rows.append(row(QStringLiteral("类型"), QStringLiteral("subType"), m_selectedSubType.value_or(QString()),
-                        items(subCategories, m_selectedSubType.value_or(QString()), false, true)));
+                        items(subCategories, m_selectedSubType.value_or(QString()), SiteConfig::Form::Category)));
     const QJsonArray years = m_filterOptions.value(QStringLiteral("year")).toArray();
     if (!years.isEmpty())
         rows.append(row(QStringLiteral("年份"), QStringLiteral("year"), m_selectedYear,
-                        items(years, m_selectedYear, true, false)));
+                        items(years, m_selectedYear, SiteConfig::Form::NameValue)));
     const QJsonArray areas = m_filterOptions.value(QStringLiteral("area")).toArray();
     if (!areas.isEmpty())
         rows.append(row(QStringLiteral("地区"), QStringLiteral("area"), m_selectedArea,
-                        items(areas, m_selectedArea, false, false)));
+                        items(areas, m_selectedArea, SiteConfig::Form::Text)));
     rows.append(row(QStringLiteral("排序"), QStringLiteral("order"), m_selectedOrder,
-                    items(m_filterOptions.value(QStringLiteral("order")).toArray(), m_selectedOrder, true, false)));
+                    items(m_filterOptions.value(QStringLiteral("order")).toArray(), m_selectedOrder, SiteConfig::Form::NameValue)));
     return rows;
 }
 

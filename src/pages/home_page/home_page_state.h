@@ -11,6 +11,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 
+#include "common/api.h"
 #include "common/title.h"
 #include "keyed_list_model.h"
 #include "title_list_model.h"
@@ -161,6 +162,8 @@ private:
     KeyedListModel *m_homeRowModel;
     KeyedListModel *m_filterRowModel;
     bool m_contentFailed = false;
+    // The start-up requests (config, categories) of the present try: a retry ends them.
+    LoadScope m_initLoads;
     // Parent of the requests of the present content load: deleting it drops them.
     QObject *m_contentScope = nullptr;
     // What the present content load runs when it ends or is superseded.
