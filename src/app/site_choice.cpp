@@ -70,9 +70,16 @@ SiteChoice chooseSite(const SiteSettings &settings)
     } else if (settings.environment && !settings.environment->isEmpty()) {
         choice.source = SiteSource::Environment;
         value = *settings.environment;
-    } else if (settings.preferences && !settings.preferences->isEmpty()) {
+    } else if (settings.preferences && (!settings.preferences->isEmpty() || settings.preferencesNotText)) {
         choice.source = SiteSource::Preferences;
         value = *settings.preferences;
+        if (settings.preferencesNotText) {
+            choice.error = QStringLiteral("solvanto: invalid catalogue site %1 from %2: "
+                                          "expected one plain text, an http:// or https:// address with a host, "
+                                          "such as https://catalogue.example.com")
+                               .arg(oneLine(value), siteSourceName(choice.source, settings.preferencesFile));
+            return choice;
+        }
     }
 
     if (const auto url = siteUrlFrom(value)) {
@@ -86,6 +93,26 @@ SiteChoice chooseSite(const SiteSettings &settings)
     return choice;
 }
 
+void setSitePreference(SiteSettings &settings, const QVariant &stored)
+{
+    settings.preferences.reset();
+    settings.preferencesNotText = false;
+    if (!stored.isValid())
+        return;
+    if (stored.typeId() == QMetaType::QString) {
+        settings.preferences = stored.toString();
+        return;
+    }
+    settings.preferencesNotText = true;
+    if (stored.typeId() == QMetaType::QStringList) {
+        const QStringList items = stored.toStringList();
+        settings.preferences = QStringLiteral("\"%1\" (a list of %2 texts)").arg(items.join(QLatin1String(", ")))
+                                   .arg(items.size());
+    } else {
+        settings.preferences = QStringLiteral("(a value of type %1)").arg(QLatin1String(stored.typeName()));
+    }
+}
+
 SiteSettings siteSettingsFromEnvironment()
 {
     SiteSettings settings;
@@ -95,7 +122,7 @@ SiteSettings siteSettingsFromEnvironment()
     Preferences &preferences = Preferences::instance();
     settings.preferencesFile = preferences.filePath();
     if (!settings.preferencesFile.isEmpty() && QFileInfo(settings.preferencesFile).isFile())
-        settings.preferences = preferences.text(QLatin1String(kServerPreferenceKey));
+        setSitePreference(settings, preferences.value(QLatin1String(kServerPreferenceKey)));
     return settings;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 #include <optional>
 
 // Which catalogue site the app talks to, chosen at start-up from four settings.
@@ -19,6 +20,10 @@ struct SiteSettings {
     std::optional<QString> commandLine;
     std::optional<QString> environment;   // an empty variable counts as not set
     std::optional<QString> preferences;   // an empty value counts as not set
+    // The key holds something other than one plain text (a comma made it a list,
+    // or an @Variant(...) another type): an error when the key is the one that
+    // wins; `preferences` then says what it holds.
+    bool preferencesNotText = false;
     QString buildDefault;
     QString preferencesFile;              // named in the error for a bad key
 };
@@ -32,6 +37,10 @@ struct SiteChoice {
 };
 
 SiteChoice chooseSite(const SiteSettings &settings);
+
+// Puts the key's stored value (as the preferences store reads it; invalid when
+// absent) into settings.preferences and settings.preferencesNotText.
+void setSitePreference(SiteSettings &settings, const QVariant &stored);
 
 // The address as the catalogue client uses it: an http or https URL with a
 // host, without query or fragment (the client replaces both), with surrounding

@@ -25,9 +25,38 @@ bool textField(const QJsonObject &record, const QString &key, QString *out)
     return true;
 }
 
+// What one parse cut; logged in one line, however many sources were cut.
+struct Cuts
+{
+    qsizetype namedSources = 0;
+    int takenSources = 0;
+    int sourcesWithEpisodesCut = 0;
+    qsizetype episodesOffered = 0;   // of the one source cut, when only one was
+
+    void log() const
+    {
+        const bool sourcesCut = namedSources > takenSources;
+        if (!sourcesCut && sourcesWithEpisodesCut == 0)
+            return;
+        if (sourcesWithEpisodesCut == 0)
+            return debugLog(QStringLiteral("Play Sources Cut: %1 sources in the answer, the first %2 kept")
+                                .arg(namedSources).arg(takenSources));
+        if (!sourcesCut && sourcesWithEpisodesCut == 1)
+            return debugLog(QStringLiteral("Play Sources Cut: %1 episodes in one source, the first %2 kept")
+                                .arg(episodesOffered).arg(kMaxEpisodes));
+        if (!sourcesCut)
+            return debugLog(QStringLiteral("Play Sources Cut: %1 sources with more than %2 episodes, "
+                                           "the first %2 of each kept")
+                                .arg(sourcesWithEpisodesCut).arg(kMaxEpisodes));
+        debugLog(QStringLiteral("Play Sources Cut: %1 sources in the answer, the first %2 kept; "
+                                "%3 of them with more than %4 episodes, the first %4 of each kept")
+                     .arg(namedSources).arg(takenSources).arg(sourcesWithEpisodesCut).arg(kMaxEpisodes));
+    }
+};
+
 // Calls add(name, group) for every position whose name is not empty.
 template<typename Add>
-bool forEachSource(const QJsonObject &record, Add add)
+bool forEachSource(const QJsonObject &record, Cuts *cuts, Add add)
 {
     QString namesText;
     QString groupsText;
@@ -47,30 +76,22 @@ bool forEachSource(const QJsonObject &record, Add add)
         add(names[i], i < groups.size() ? groups[i] : QString());
         ++taken;
     }
-    if (named > taken)
-        debugLog(QStringLiteral("Play Sources Cut: %1 sources in the answer, the first %2 kept").arg(named).arg(taken));
+    cuts->namedSources = named;
+    cuts->takenSources = taken;
     return true;
 }
 
-} // namespace
-
-QStringList split(const QString &text, const QString &separator)
-{
-    return text.split(separator, Qt::KeepEmptyParts);
-}
-
-QVector<Episode> episodes(const QString &group)
+// The episodes of one source; *offered gets how many the text holds.
+QVector<Episode> episodesOf(const QString &group, qsizetype *offered)
 {
     // Walks the text once with views; only each episode's name and URL are copied.
     QVector<Episode> result;
     const qsizetype pieces = group.count(QLatin1Char('#')) + 1;
+    *offered = pieces;
     result.reserve(qMin<qsizetype>(pieces, kMaxEpisodes));
     for (const QStringView piece : QStringView(group).tokenize(u'#', Qt::KeepEmptyParts)) {
-        if (result.size() == kMaxEpisodes) {
-            debugLog(QStringLiteral("Play Sources Cut: %1 episodes in one source, the first %2 kept")
-                         .arg(pieces).arg(kMaxEpisodes));
+        if (result.size() == kMaxEpisodes)
             break;
-        }
         const qsizetype dollar = piece.indexOf(u'$');
         if (dollar < 0) {
             const QString whole = piece.toString();
@@ -85,11 +106,30 @@ QVector<Episode> episodes(const QString &group)
     return result;
 }
 
+} // namespace
+
+QStringList split(const QString &text, const QString &separator)
+{
+    return text.split(separator, Qt::KeepEmptyParts);
+}
+
+QVector<Episode> episodes(const QString &group)
+{
+    Cuts cuts;
+    QVector<Episode> result = episodesOf(group, &cuts.episodesOffered);
+    if (cuts.episodesOffered > result.size())
+        cuts.sourcesWithEpisodesCut = 1;
+    cuts.log();
+    return result;
+}
+
 bool parseUnsplit(const QJsonObject &record, QVector<UnsplitSource> *sources)
 {
     QVector<UnsplitSource> parsed;
-    if (!forEachSource(record, [&](const QString &name, const QString &group) { parsed.append({name, group}); }))
+    Cuts cuts;
+    if (!forEachSource(record, &cuts, [&](const QString &name, const QString &group) { parsed.append({name, group}); }))
         return false;
+    cuts.log();
     *sources = std::move(parsed);
     return true;
 }
@@ -97,10 +137,17 @@ bool parseUnsplit(const QJsonObject &record, QVector<UnsplitSource> *sources)
 bool parseDetail(const QJsonObject &record, QVector<Source> *sources)
 {
     QVector<Source> parsed;
-    if (!forEachSource(record, [&](const QString &name, const QString &group) {
-            parsed.append({name, episodes(group)});
+    Cuts cuts;
+    if (!forEachSource(record, &cuts, [&](const QString &name, const QString &group) {
+            qsizetype offered = 0;
+            parsed.append({name, episodesOf(group, &offered)});
+            if (offered > parsed.last().episodes.size()) {
+                ++cuts.sourcesWithEpisodesCut;
+                cuts.episodesOffered = offered;
+            }
         }))
         return false;
+    cuts.log();
     *sources = std::move(parsed);
     return true;
 }

@@ -39,7 +39,9 @@ Title Title::fromRecord(const QJsonObject &record)
     title.m_titleId = JsonText::textForm(id);
     for (const FieldSource &source : kFieldSources) {
         const QJsonValue value = record.value(QLatin1String(source.key));
-        if (!JsonText::isPresent(value))
+        // A name that is an array or an object is there but unreadable: it shows as
+        // the empty text, never as the hero's fallback for a name still to come.
+        if (!JsonText::isPresent(value) && !(source.field == Field::Name && (value.isArray() || value.isObject())))
             continue;
         QString text = JsonText::textForm(value);
         if (source.field == Field::Synopsis)

@@ -11,7 +11,8 @@
 // One title of the catalogue as the screens show it, read once from its
 // record. Texts are cut to the lengths in text_limits.h. A text the record
 // does not have (missing or null) reads as undefined in QML, so a view picks
-// its own fallback with `??`; an empty text stays empty. The record itself is
+// its own fallback with `??`, as does any other value that is not text; an
+// empty text stays empty, and so does a name that is an array or an object. The record itself is
 // kept for what no screen shows (the player's sources, the stored history).
 class Title
 {

@@ -129,6 +129,11 @@ private slots:
                                         << QStringList{"Play Sources Cut: 20000 episodes in one source, the first 2000 kept"};
         QTest::newRow("5000 sources") << 5000 << 1 << kMaxSources << 1
                                       << QStringList{"Play Sources Cut: 5000 sources in the answer, the first 100 kept"};
+        QTest::newRow("3 sources of 2001 episodes") << 3 << 2001 << 3 << kMaxEpisodes
+                << QStringList{"Play Sources Cut: 3 sources with more than 2000 episodes, the first 2000 of each kept"};
+        QTest::newRow("101 sources of 2001 episodes") << 101 << 2001 << kMaxSources << kMaxEpisodes
+                << QStringList{"Play Sources Cut: 101 sources in the answer, the first 100 kept; "
+                               "100 of them with more than 2000 episodes, the first 2000 of each kept"};
     }
 
     void hugeListsAreCut()
@@ -156,8 +161,7 @@ private slots:
         QCOMPARE(parsed.size(), keptSources);
         QCOMPARE(parsed.last().episodes.size(), keptEpisodes);
         QCOMPARE(parsed.last().episodes.last().name, QString("第%1集").arg(keptEpisodes));
-        // The sources cut is said once; the episodes cut once per source parsed.
-        lines.removeDuplicates();
+        // One line for the whole answer, whatever was cut in it.
         QCOMPARE(lines, log);
     }
 };

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QUrl>
+
+#include <functional>
 Q_DECLARE_METATYPE(SiteSource)
 Q_DECLARE_METATYPE(StartOptions::Action)
 
@@ -113,6 +116,16 @@ void TestSiteChoice::choice_data()
     bad("bad build default", none, none, none, "catalogue", SiteSource::BuildDefault,
         {"\"catalogue\"", "build setting SOLVANTO_API_BASE_URL"});
 }
+    // The key holds no plain text: a comma made it a list, an @Variant(...) another type.
+    const QVariant list = QStringList{"https://a.example", "https://b.example"};
+    bad("list in key", none, none, list, kDefault, SiteSource::Preferences,
+        {"\"https://a.example, https://b.example\"", "list", "the key server in " + kPrefsFile});
+    bad("list of empty texts in key", none, none, QStringList{"", ""}, kDefault, SiteSource::Preferences,
+        {"list", "the key server in " + kPrefsFile});
+    bad("other type in key", none, none, QVariant(QUrl("https://a.example")), kDefault, SiteSource::Preferences,
+        {"QUrl", "the key server in " + kPrefsFile});
+    ok("list in key under a variable", none, "https://env.example", list, kDefault, "https://env.example",
+       SiteSource::Environment);
 
 void TestSiteChoice::choice()
 {
@@ -127,7 +140,7 @@ void TestSiteChoice::choice()
     SiteSettings settings;
     settings.commandLine = given(option);
     settings.environment = given(variable);
-    settings.preferences = given(key);
+    setSitePreference(settings, key);
     settings.buildDefault = buildDefault;
     settings.preferencesFile = kPrefsFile;
     const SiteChoice choice = chooseSite(settings);
@@ -268,3 +281,31 @@ void TestSiteChoice::readingCreatesNothing()
 
 QTEST_GUILESS_MAIN(TestSiteChoice)
 #include "tst_site_choice.moc"
+
+    // Written by hand with a comma, or by another program as an @Variant(...): not
+    // one address, so the start stops instead of quietly using the build default.
+    const auto rewrite = [&file](const QByteArray &line) {
+        QFile raw(file);
+        if (raw.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            raw.write("[General]\n" + line + "\n");
+    };
+    const auto asVariant = [&file] {
+        QFile::remove(file);
+        QSettings(file, QSettings::IniFormat).setValue(QStringLiteral("server"), QUrl("https://a.example"));
+    };
+    const QList<QPair<std::function<void()>, QString>> notText{
+        {[&] { rewrite("server=https://a.example,https://b.example"); }, "\"https://a.example, https://b.example\""},
+        {asVariant, "QUrl"}};
+    for (const auto &[write, shown] : notText) {
+        write();
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray text = written.readAll();
+        QVERIFY2(text.contains(",") || text.contains("@Variant("), text.constData());
+        Preferences::instance().setFilePath(file);
+        choice = chooseSite(siteSettingsFromEnvironment());
+        QCOMPARE(choice.source, SiteSource::Preferences);
+        QVERIFY2(!choice.ok(), qPrintable(choice.url.toString()));
+        QVERIFY2(choice.error.contains(shown) && choice.error.contains(file) && !choice.error.contains('\n'),
+                 qPrintable(choice.error));
+    }

@@ -1,6 +1,7 @@
 #include "common/text_limits.h"
 #include "common/title.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QtTest>
 
@@ -30,6 +31,15 @@ private slots:
         QVERIFY(!title.director().isValid());
         QCOMPARE(title.textOr(Title::Field::Director, "未知"), QString("未知"));
         QCOMPARE(title.facts(), QString("2024 |  | 更新至10集"));
+
+        // A name that is not text is there but unreadable: empty, not missing (the
+        // hero would wait for it); other fields keep their views' fallbacks.
+        for (const QJsonValue &name : {QJsonValue(QJsonArray{"a", "b"}), QJsonValue(QJsonObject{{"x", 1}})}) {
+            const Title unreadable = Title::fromRecord(QJsonObject{
+                {"vod_id", 7}, {"vod_name", name}, {"vod_remarks", QJsonObject{{"x", 1}}}});
+            QCOMPARE(unreadable.name(), QVariant(QString("")));
+            QVERIFY(!unreadable.remarks().isValid());
+        }
     }
 
     void withoutAnId()
