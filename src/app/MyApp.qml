@@ -21,10 +21,29 @@ ApplicationWindow {
 
     Behavior on color { ColorAnimation { duration: Theme.themeChangeDuration } }
 
-    Navigation {
-        id: navigation
-        objectName: "navigation"
-        anchors.fill: parent
-        initialScreen: Qt.resolvedUrl("../pages/home_page/HomePage.qml")
+    Binding {
+        target: DisplayScale
+        property: "windowHeight"
+        value: window.height
+    }
+
+    // Every size inside is a logical pixel of a screen 1080 px high: this one
+    // item scales the whole interface to the window, which keeps the layout
+    // of a 1080p screen on a 720p projector and a 4K TV alike. Extra width
+    // (16:10, 21:9) goes to the screens, which fill their width.
+    Item {
+        id: stage
+        objectName: "stage"
+        width: window.width / DisplayScale.factor
+        height: window.height / DisplayScale.factor
+        scale: DisplayScale.factor
+        transformOrigin: Item.TopLeft
+
+        Navigation {
+            id: navigation
+            objectName: "navigation"
+            anchors.fill: parent
+            initialScreen: Qt.resolvedUrl("../pages/home_page/HomePage.qml")
+        }
     }
 }

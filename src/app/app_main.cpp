@@ -5,6 +5,8 @@
 #include "platform/memory_trim.h"
 #include "platform/platform_services.h"
 #include "platform/software_rendering.h"
+#include "display_scale.h"
+#include "scale_choice.h"
 #include "site_choice.h"
 #include "start_options.h"
 
@@ -54,10 +56,18 @@ int runApp(int argc, char *argv[], const std::function<void(QQmlApplicationEngin
         std::fprintf(stderr, "%s\n", qPrintable(site.error));
         return kUsageExitStatus;
     }
+    ScaleSettings scaleSettings = scaleSettingsFromEnvironment();
+    scaleSettings.commandLine = options.scale;
+    const ScaleChoice scale = chooseScale(scaleSettings);
+    if (!scale.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(scale.error));
+        return kUsageExitStatus;
+    }
     if (options.remember && !rememberSite(site.url))
         std::fprintf(stderr, "solvanto: could not store the site in %s; it is used for this run only\n",
                      qPrintable(siteSettings.preferencesFile));
     Api::setBaseUrl(site.url);
+    DisplayScale::setUserFactor(scale.factor);
 
     // OpenGL, or Qt's software renderer where a GPU is missing.
     SoftwareRendering::chooseSceneGraph();

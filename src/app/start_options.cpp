@@ -22,11 +22,19 @@ struct Parser {
     QCommandLineOption windowed{QStringList{QStringLiteral("windowed")},
                                 QStringLiteral("Open a 1280x720 window instead of full-screen.")};
 
+    QCommandLineOption scale{
+        QStringList{QStringLiteral("scale")},
+        QStringLiteral("Make the whole interface F times larger (0.5 to 3), for a screen watched from "
+                       "nearer or farther; it multiplies the automatic scale, which fits the interface "
+                       "to the window's height. Wins over SOLVANTO_SCALE and the key scale in the "
+                       "preferences file."),
+        QStringLiteral("F")};
+
     Parser() : help(parser.addHelpOption())
     {
         parser.setApplicationDescription(
             QStringLiteral("Solvanto: a video catalogue browser driven like a television."));
-        parser.addOptions({version, server, remember, windowed});
+        parser.addOptions({version, server, remember, windowed, scale});
     }
 };
 
@@ -59,6 +67,8 @@ StartOptions parseStartOptions(const QStringList &arguments)
         options.server = p.parser.value(p.server);
     options.remember = p.parser.isSet(p.remember);
     options.windowed = p.parser.isSet(p.windowed);
+    if (p.parser.isSet(p.scale))
+        options.scale = p.parser.value(p.scale);
     if (options.remember && !options.server) {
         options.action = StartOptions::Action::Fail;
         options.error = QStringLiteral("solvanto: --remember stores the --server address, but no --server URL was given");

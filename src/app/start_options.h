@@ -5,7 +5,7 @@
 #include <optional>
 
 // The command line of the app:
-//   solvanto [--server URL | -s URL] [--remember] [--windowed] [--help] [--version]
+//   solvanto [--server URL | -s URL] [--remember] [--windowed] [--scale F] [--help] [--version]
 // Parsing needs no application object, so --version, --help and every error
 // are answered before anything starts (and without a display).
 struct StartOptions {
@@ -15,6 +15,7 @@ struct StartOptions {
     std::optional<QString> server;   // as given, checked later with the other settings
     bool remember = false;           // store the --server value in the preferences
     bool windowed = false;           // a 1280x720 window instead of full-screen
+    std::optional<QString> scale;    // the user's interface scale, as given, checked later
     QString error;                   // Fail: one line for stderr
 };
 

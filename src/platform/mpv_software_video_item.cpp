@@ -1,5 +1,6 @@
 #include "mpv_software_video_item.h"
 
+#include "display_scale.h"
 #include "mpv_library.h"
 
 #include <QQuickWindow>
@@ -135,6 +136,8 @@ MpvSoftwareVideoItem::MpvSoftwareVideoItem(QQuickItem *parent)
     m_renderer->moveToThread(&m_thread);
     m_thread.setObjectName(QStringLiteral("video frames"));
     m_thread.start();
+    // Frames are drawn at the pixels the item fills, which the interface's scale sets.
+    connect(DisplayScale::instance(), &DisplayScale::factorChanged, this, &MpvSoftwareVideoItem::sendSizes);
 }
 
 MpvSoftwareVideoItem::~MpvSoftwareVideoItem()
@@ -175,7 +178,7 @@ void MpvSoftwareVideoItem::followPlayer()
 
 void MpvSoftwareVideoItem::sendSizes()
 {
-    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const qreal ratio = DisplayScale::devicePixelsPerLogical(this);
     const QSize limit = (size() * ratio).toSize();
     const QSize videoSize = m_player ? m_player->videoSize() : QSize();
     QMetaObject::invokeMethod(m_renderer, [renderer = m_renderer, videoSize, limit] {

@@ -34,6 +34,7 @@ Item {
         source: backdrop.width > 0 ? backdrop.source : ""
         asynchronous: true
         // Stretch, the default fill mode, only ever scales down to a sourceSize.
-        sourceSize.width: Math.ceil(backdrop.width)
+        // At the pixels the box fills on screen.
+        sourceSize.width: Math.ceil(backdrop.width * DisplayScale.factor)
     }
 }

@@ -26,6 +26,8 @@ Rectangle {
         clip: !rounded
         layer.enabled: rounded
         layer.smooth: true
+        // At the pixels it fills on screen, not its logical size.
+        layer.textureSize: Qt.size(Math.ceil(width * DisplayScale.factor), Math.ceil(height * DisplayScale.factor)) // qmllint disable type
         layer.effect: ShaderEffect {
             property variant source
             readonly property size itemSize: Qt.size(width, height)

@@ -135,9 +135,9 @@ Item {
             // The software renderer has no shaders: it clips to the rectangle.
             readonly property bool roundedClip: tile.clipContent
                     && tile.GraphicsInfo.api !== GraphicsInfo.Software
-            // While grown, the layer is drawn at the grown size so the
-            // content stays sharp.
-            readonly property real layerScale: body.scale > 1.0001 ? Math.max(1, tile.focusScale) : 1
+            // Drawn at the pixels it fills: the interface's scale, and while
+            // grown the grown size, so the content stays sharp.
+            readonly property real layerScale: DisplayScale.factor * (body.scale > 1.0001 ? Math.max(1, tile.focusScale) : 1)
 
             anchors.fill: parent
             anchors.margins: tile.frameWidth

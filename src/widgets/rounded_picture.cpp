@@ -1,5 +1,7 @@
 #include "rounded_picture.h"
 
+#include "display_scale.h"
+
 #include "memory_trim.h"
 #include "picture_header.h"
 
@@ -91,6 +93,8 @@ private:
 RoundedPicture::RoundedPicture(QQuickItem *parent) : QQuickItem(parent)
 {
     setFlag(ItemHasContents, true);
+    // The window's pixels per logical pixel changed: cut again for the new size.
+    connect(DisplayScale::instance(), &DisplayScale::factorChanged, this, &RoundedPicture::decode);
 }
 
 RoundedPicture::~RoundedPicture()
@@ -182,7 +186,7 @@ void RoundedPicture::fetch()
 
 void RoundedPicture::decode()
 {
-    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const qreal ratio = DisplayScale::devicePixelsPerLogical(this);
     const QSize size = (this->size() * ratio).toSize();
     if (m_data.isEmpty() || size.isEmpty())
         return; // the cut follows the picture or the size, whichever comes last

@@ -182,7 +182,8 @@ private slots:
         QVERIFY(!hero.isEmpty());
         QCOMPARE(text("heroTitle"), hero.value("vod_name").toString());
         QCOMPARE(text("heroScore"), hero.value("vod_score").toVariant().toString());
-        QCOMPARE(item("heroInfo")->height(), qRound(window()->height() * 0.7));
+        // 70 % of the screen, in the interface's logical pixels.
+        QCOMPARE(item("heroInfo")->height(), qRound(home()->height() * 0.7));
         QVERIFY(shown("heroBackground"));
         QVERIFY(!shown("pageSpinner"));
         QVERIFY(!shown("cornerSpinner"));
@@ -830,10 +831,11 @@ private slots:
         QFETCH(int, columns);
         QFETCH(qreal, tileWidth);
 
-        const int original = window()->width();
-        // A full-screen window keeps the screen's size.
+        const QSize original = window()->size();
+        // A full-screen window keeps the screen's size. 1080 px high, one
+        // logical pixel is one pixel of the window.
         window()->showNormal();
-        window()->setWidth(windowWidth);
+        window()->resize(windowWidth, 1080);
         QTRY_COMPARE(home()->width(), qreal(windowWidth));
         QVERIFY(openSection("电影"));
         QQuickItem *grid = item("categoryGrid");
@@ -848,7 +850,7 @@ private slots:
         QCOMPARE(grid->mapFromItem(nextRow, QPointF()).x(), 30.0);
         QCOMPARE(grid->mapFromItem(lastInRow, QPointF()).x(), 30.0 + (columns - 1) * (tileWidth + 20));
         QCOMPARE(nextRow->height(), tileWidth / 0.58);
-        window()->setWidth(original);
+        window()->resize(original);
         window()->showFullScreen();
     }
 };

@@ -1,4 +1,5 @@
 // The site the app talks to and its command line, without starting the UI.
+#include "app/scale_choice.h"
 #include "app/site_choice.h"
 #include "app/start_options.h"
 #include "platform/preferences.h"
@@ -9,10 +10,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <QUrl>
 
 #include <functional>
+
 Q_DECLARE_METATYPE(SiteSource)
 Q_DECLARE_METATYPE(StartOptions::Action)
 
@@ -40,6 +41,8 @@ private slots:
     void choice();
     void commandLine_data();
     void commandLine();
+    void scale_data();
+    void scale();
     void helpNamesTheOptions();
     void rememberedSiteIsReadBack();
     void readingCreatesNothing();
@@ -113,9 +116,6 @@ void TestSiteChoice::choice_data()
     bad("fragment", "https://h.example/#top", none, none, kDefault, SiteSource::CommandLine, {"#top"});
     bad("newline shown on one line", none, "https://a.example\nhttps://b.example", none, kDefault,
         SiteSource::Environment, {"a.example\\x0ahttps://b.example"});
-    bad("bad build default", none, none, none, "catalogue", SiteSource::BuildDefault,
-        {"\"catalogue\"", "build setting SOLVANTO_API_BASE_URL"});
-}
     // The key holds no plain text: a comma made it a list, an @Variant(...) another type.
     const QVariant list = QStringList{"https://a.example", "https://b.example"};
     bad("list in key", none, none, list, kDefault, SiteSource::Preferences,
@@ -126,6 +126,9 @@ void TestSiteChoice::choice_data()
         {"QUrl", "the key server in " + kPrefsFile});
     ok("list in key under a variable", none, "https://env.example", list, kDefault, "https://env.example",
        SiteSource::Environment);
+    bad("bad build default", none, none, none, "catalogue", SiteSource::BuildDefault,
+        {"\"catalogue\"", "build setting SOLVANTO_API_BASE_URL"});
+}
 
 void TestSiteChoice::choice()
 {
@@ -193,6 +196,8 @@ void TestSiteChoice::commandLine_data()
                                           << "Unknown option 'x'";
     QTest::newRow("server without value") << QStringList{"--server"} << A::Fail << notGiven << false << false
                                           << "Missing value after '--server'";
+    QTest::newRow("scale without value") << QStringList{"--scale"} << A::Fail << notGiven << false << false
+                                         << "Missing value after '--scale'";
     QTest::newRow("remember alone") << QStringList{"--remember"} << A::Fail << notGiven << false << false
                                     << "no --server URL was given";
     QTest::newRow("positional url") << QStringList{url} << A::Fail << notGiven << false << false
@@ -225,10 +230,74 @@ void TestSiteChoice::commandLine()
     QCOMPARE(options.windowed, windowed);
 }
 
+void TestSiteChoice::scale_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QVariant>("variable");
+    QTest::addColumn<QVariant>("key");
+    QTest::addColumn<double>("factor");          // 0: an error is expected
+    QTest::addColumn<QStringList>("errorNames"); // what the error line must name
+
+    const QVariant none = notGiven;
+    QTest::newRow("nothing: 1") << QStringList{} << none << none << 1.0 << QStringList();
+    QTest::newRow("option") << QStringList{"--scale", "1.5"} << none << none << 1.5 << QStringList();
+    QTest::newRow("option=") << QStringList{"--scale=0.75"} << none << none << 0.75 << QStringList();
+    QTest::newRow("option over variable") << QStringList{"--scale", "2"} << QVariant("3") << QVariant("0.5")
+                                          << 2.0 << QStringList();
+    QTest::newRow("variable over key") << QStringList{} << QVariant("1.25") << QVariant("0.5") << 1.25 << QStringList();
+    QTest::newRow("key") << QStringList{} << none << QVariant("0.5") << 0.5 << QStringList();
+    QTest::newRow("empty variable is not set") << QStringList{} << QVariant("") << QVariant("3") << 3.0 << QStringList();
+    QTest::newRow("bounds and blanks") << QStringList{"--scale", " 3 "} << none << none << 3.0 << QStringList();
+    QTest::newRow("leading point") << QStringList{} << QVariant(".5") << none << 0.5 << QStringList();
+    // A bad value of the winning setting is an error, never skipped.
+    const auto bad = [](const char *name, QStringList a, QVariant v, QVariant k, QStringList names) {
+        QTest::newRow(name) << a << v << k << 0.0 << names;
+    };
+    bad("below range", {"--scale", "0.4"}, none, none, {"\"0.4\"", "--scale"});
+    bad("above range", {"--scale", "3.01"}, QVariant("1"), none, {"\"3.01\"", "--scale"});
+    bad("not a number", {}, QVariant("big"), QVariant("1"), {"\"big\"", "environment variable SOLVANTO_SCALE"});
+    bad("comma decimal", {}, none, QVariant("1,5"), {"\"1,5\"", "the key scale in " + kPrefsFile});
+    bad("sign", {"--scale", "-1"}, none, none, {"\"-1\""});
+    bad("exponent", {"--scale", "1e0"}, none, none, {"\"1e0\""});
+    bad("infinity", {"--scale", "inf"}, none, none, {"\"inf\""});
+    bad("nan", {"--scale", "nan"}, none, none, {"\"nan\""});
+    bad("empty option", {"--scale", ""}, QVariant("2"), none, {"\"\"", "--scale"});
+    bad("newline on one line", {}, QVariant("1\n2"), none, {"\"1\\x0a2\""});
+}
+
+void TestSiteChoice::scale()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QVariant, variable);
+    QFETCH(QVariant, key);
+    QFETCH(double, factor);
+    QFETCH(QStringList, errorNames);
+
+    arguments.prepend(QStringLiteral("solvanto"));
+    const StartOptions options = parseStartOptions(withoutToolkitOptions(arguments));
+    QCOMPARE(options.action, StartOptions::Action::Run);
+    ScaleSettings settings;
+    settings.commandLine = options.scale;
+    settings.environment = given(variable);
+    settings.preferences = given(key);
+    settings.preferencesFile = kPrefsFile;
+    const ScaleChoice choice = chooseScale(settings);
+    if (factor == 0) {
+        QVERIFY2(!choice.ok(), qPrintable(QString::number(choice.factor)));
+        QVERIFY(choice.error.startsWith(QLatin1String("solvanto: ")));
+        QVERIFY(!choice.error.contains(QLatin1Char('\n')));
+        for (const QString &name : errorNames)
+            QVERIFY2(choice.error.contains(name), qPrintable(choice.error + " lacks " + name));
+    } else {
+        QVERIFY2(choice.ok(), qPrintable(choice.error));
+        QCOMPARE(choice.factor, factor);
+    }
+}
+
 void TestSiteChoice::helpNamesTheOptions()
 {
     const QString help = startHelpText();
-    for (const char *option : {"--server <URL>", "-s", "--remember", "--windowed", "--version", "--help"})
+    for (const char *option : {"--server <URL>", "-s", "--remember", "--windowed", "--scale <F>", "--version", "--help"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
 }
 
@@ -266,21 +335,6 @@ void TestSiteChoice::rememberedSiteIsReadBack()
     QVERIFY(!choice.ok());
     QVERIFY2(choice.error.contains(QStringLiteral("\"gopher://x\" from the key server in ") + file),
              qPrintable(choice.error));
-}
-
-void TestSiteChoice::readingCreatesNothing()
-{
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString folder = dir.filePath(QStringLiteral("never-made"));
-    Preferences::instance().setFilePath(folder + QStringLiteral("/preferences.ini"));
-    const SiteSettings settings = siteSettingsFromEnvironment();
-    QVERIFY(!settings.preferences.has_value());
-    QVERIFY2(!QFileInfo::exists(folder), "looking for the key created the preferences folder");
-}
-
-QTEST_GUILESS_MAIN(TestSiteChoice)
-#include "tst_site_choice.moc"
 
     // Written by hand with a comma, or by another program as an @Variant(...): not
     // one address, so the start stops instead of quietly using the build default.
@@ -309,3 +363,18 @@ QTEST_GUILESS_MAIN(TestSiteChoice)
         QVERIFY2(choice.error.contains(shown) && choice.error.contains(file) && !choice.error.contains('\n'),
                  qPrintable(choice.error));
     }
+}
+
+void TestSiteChoice::readingCreatesNothing()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("never-made"));
+    Preferences::instance().setFilePath(folder + QStringLiteral("/preferences.ini"));
+    const SiteSettings settings = siteSettingsFromEnvironment();
+    QVERIFY(!settings.preferences.has_value());
+    QVERIFY2(!QFileInfo::exists(folder), "looking for the key created the preferences folder");
+}
+
+QTEST_GUILESS_MAIN(TestSiteChoice)
+#include "tst_site_choice.moc"

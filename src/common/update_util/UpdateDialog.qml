@@ -15,6 +15,10 @@ Popup {
     required property string description
 
     anchors.centerIn: Overlay.overlay
+    // The overlay is outside the scaled interface: the dialog scales itself.
+    // Centring already takes the scaled size, so it grows from its corner.
+    scale: DisplayScale.factor
+    transformOrigin: Popup.TopLeft
     width: 450
     padding: 30
     modal: true
@@ -155,8 +159,12 @@ Popup {
     Popup {
         objectName: "updateNotice"
         parent: Overlay.overlay
+        // Scaled like the interface, about its foot, 60 logical pixels above
+        // the window's.
+        scale: DisplayScale.factor
+        transformOrigin: Popup.Bottom
         x: Math.round((parent.width - width) / 2)
-        y: parent.height - height - 60
+        y: parent.height - height - Math.round(60 * DisplayScale.factor)
         visible: dialogState.notice !== ""
         modal: false
         focus: false

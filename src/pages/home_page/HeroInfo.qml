@@ -9,8 +9,10 @@ Item {
 
     required property HomePageState homeState
     readonly property var title: homeState.heroVideo
+    // The height of the screen the hero sits on, in logical pixels.
+    required property real screenHeight
 
-    height: homeState.hasHero ? Math.round(Window.height * 0.7) : 300
+    height: homeState.hasHero ? Math.round(screenHeight * 0.7) : 300
 
     Column {
         visible: hero.homeState.hasHero

@@ -38,6 +38,7 @@ ListView {
     // qmllint disable unqualified
     header: HeroInfo {
         width: column.width
+        screenHeight: column.height
         homeState: column.homeState
     }
 
