@@ -6,6 +6,7 @@
 #include "platform/preferences.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -124,6 +125,42 @@ void SaveWatchHistoryOfFifty(benchmark::State &state)
     Preferences::instance().sync();
 }
 BENCHMARK(SaveWatchHistoryOfFifty)->Unit(benchmark::kMicrosecond);
+
+// One second of playback's writes (the position, then the history) on the
+// interface thread, with the preferences file grown to state.range(0) KiB of
+// positions: 1024 is the largest file the store keeps (Preferences::kMaxFileBytes).
+// Titles with 100 KB ids, whose positions are stored under hashed keys.
+void PlaybackSecondOfWrites(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    Preferences &store = Preferences::instance();
+    store.setFilePath(dir.filePath("bench.ini"));
+    WatchHistory::Snapshot snapshot;
+    for (int id = 1; id <= 50; ++id) {
+        snapshot.record = title(id);
+        snapshot.record.insert("vod_id", QString(100 * 1024, QChar(u'0' + id % 10)) + QString::number(id));
+        snapshot.titleId = snapshot.record.value("vod_id").toString();
+        WatchHistory::save(snapshot);
+    }
+    store.sync();
+    const qint64 target = state.range(0) * 1024 - 4096;
+    for (int episode = 0; QFileInfo(store.filePath()).size() < target; episode += 200) {
+        for (int i = 0; i < 200; ++i)
+            WatchHistory::storeProgress(WatchHistory::progressKey(snapshot.titleId, 0, episode + i), 600);
+        store.sync();
+    }
+    state.counters["file_KiB"] = double(QFileInfo(store.filePath()).size()) / 1024;
+    const QString key = WatchHistory::progressKey(snapshot.titleId, 0, 0);
+    for (auto _ : state) {
+        snapshot.positionSeconds += 1;
+        snapshot.timeMs += 1000;
+        WatchHistory::storeProgress(key, snapshot.positionSeconds + 6);
+        benchmark::DoNotOptimize(WatchHistory::save(snapshot));
+    }
+    store.sync();
+    store.setFilePath(QString());
+}
+BENCHMARK(PlaybackSecondOfWrites)->Arg(64)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

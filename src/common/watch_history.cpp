@@ -6,8 +6,10 @@
 #include "text_limits.h"
 #include "platform/preferences.h"
 
+#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QSet>
 
 namespace WatchHistory {
 
@@ -61,6 +63,29 @@ QByteArray boundedEntryText(const QJsonObject &entry)
             kept.insert(QLatin1String(member), bounded(QLatin1String(member), value));
     }
     return QJsonDocument(kept).toJson(QJsonDocument::Compact);
+}
+
+const QString kProgressPrefix = QStringLiteral("progress_");
+const QString kHashedProgressPrefix = QStringLiteral("progress#");
+
+// The part of a progress key that names the title: the id, or its hash.
+QString progressTitlePart(const QString &titleId)
+{
+    if (titleId.size() <= kMaxIdInProgressKey)
+        return kProgressPrefix + titleId;
+    const QByteArray id = TextLimits::cut(titleId, TextLimits::kShortText).toUtf8();
+    return kHashedProgressPrefix
+        + QString::fromLatin1(QCryptographicHash::hash(id, QCryptographicHash::Sha256).toHex());
+}
+
+// The ids of the entries of a history text that reads as a JSON array ("" for an
+// entry without an id); nothing when it does not read.
+QStringList idsIn(const QByteArray &historyText)
+{
+    QStringList ids;
+    for (const QJsonValue &entry : QJsonDocument::fromJson(historyText).array())
+        ids.append(TextLimits::cut(idText(entry.toObject().value(QLatin1String("vod_id"))), TextLimits::kShortText));
+    return ids;
 }
 
 } // namespace
@@ -171,6 +196,19 @@ bool save(const Snapshot &snapshot)
             updated = withEntry(QByteArrayLiteral("[]"), snapshot, &error);
         }
         written = updated && store.setText(storageKey(), QString::fromUtf8(*updated));
+        // Positions of titles gone from the history are dropped with them; looked
+        // for only when the titles changed (and once a run, for what older builds left).
+        static bool prunedThisRun = false;
+        if (written) {
+            const QStringList ids = idsIn(*updated);
+            const QStringList before = idsIn(storedText);
+            if (!prunedThisRun
+                || QSet<QString>(ids.cbegin(), ids.cend()) != QSet<QString>(before.cbegin(), before.cend())) {
+                prunedThisRun = true;
+                for (const QString &key : orphanedProgressKeys(store.keys(), ids))
+                    store.remove(key);
+            }
+        }
     });
     return written;
 }
@@ -197,8 +235,34 @@ void clear()
 QString progressKey(const QString &titleId, int sourceIndex, int episodeIndex)
 {
     // Concatenated, not arg()-chained: a title id may itself hold "%1".
-    return QStringLiteral("progress_") + titleId + QLatin1Char('_') + QString::number(sourceIndex)
-        + QLatin1Char('_') + QString::number(episodeIndex);
+    return progressTitlePart(titleId) + QLatin1Char('_') + QString::number(sourceIndex) + QLatin1Char('_')
+        + QString::number(episodeIndex);
+}
+
+QStringList orphanedProgressKeys(const QStringList &keys, const QStringList &titleIds)
+{
+    QSet<QString> kept;
+    for (const QString &id : titleIds)
+        kept.insert(progressTitlePart(id));
+    QStringList orphaned;
+    for (const QString &key : keys) {
+        if (!key.startsWith(kProgressPrefix) && !key.startsWith(kHashedProgressPrefix))
+            continue;
+        // The title part is what comes before "_<source>_<episode>".
+        const qsizetype episodeAt = key.lastIndexOf(QLatin1Char('_'));
+        const qsizetype sourceAt = episodeAt > 0 ? key.lastIndexOf(QLatin1Char('_'), episodeAt - 1) : -1;
+        if (sourceAt < kProgressPrefix.size())
+            continue; // not a progress key after all
+        const auto isNumber = [](QStringView text) {
+            bool ok = false;
+            static_cast<void>(text.toInt(&ok));
+            return ok;
+        };
+        if (isNumber(QStringView(key).sliced(sourceAt + 1, episodeAt - sourceAt - 1))
+            && isNumber(QStringView(key).sliced(episodeAt + 1)) && !kept.contains(key.left(sourceAt)))
+            orphaned.append(key);
+    }
+    return orphaned;
 }
 
 bool storeProgress(const QString &key, qint64 seconds)

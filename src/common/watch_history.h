@@ -48,7 +48,8 @@ QByteArray entryText(const Snapshot &snapshot);
 // reloading what another instance of the app may have written, so two instances
 // never lose each other's entries. Nothing is written when there is no record.
 // A stored value that is unreadable is moved to unreadableKey() (logged once) and
-// a new history is started.
+// a new history is started. When the titles in the history change (and at the
+// first save of a run), the progress keys of titles no longer in it are removed.
 bool save(const Snapshot &snapshot);
 
 // The stored entries for display. A value that is not a JSON array reads as an empty
@@ -58,7 +59,15 @@ QJsonArray read(bool *ok = nullptr);
 // Removes `watch_history` only; progress keys stay.
 void clear();
 
+// Title ids up to this long appear in their progress key as they always have
+// ("progress_<id>_<source>_<episode>"); a longer one, cut as the history cuts it,
+// is replaced by its SHA-256 ("progress#<64 hex digits>_<source>_<episode>"), so
+// a key stays short whatever id a server sends. No id gives a key of the other form.
+inline constexpr qsizetype kMaxIdInProgressKey = 64;
 QString progressKey(const QString &titleId, int sourceIndex, int episodeIndex);
+// The keys among `keys` that are progress keys of a title not in `titleIds`
+// (ids as the history stores them).
+QStringList orphanedProgressKeys(const QStringList &keys, const QStringList &titleIds);
 // Stores the position when it is past 5 seconds; returns whether it wrote.
 bool storeProgress(const QString &key, qint64 seconds);
 // The stored position to resume from; 0 (from the start) when absent or unreadable.

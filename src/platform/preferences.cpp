@@ -1,5 +1,8 @@
 #include "preferences.h"
 
+#include "common/debug_log.h"
+
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -9,6 +12,7 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTemporaryFile>
+#include <QThread>
 
 namespace {
 
@@ -182,7 +186,76 @@ void leaveLaterTimeThan(const QString &path, const QDateTime &found)
 } // namespace
 
 Preferences::Preferences() = default;
-Preferences::~Preferences() = default;
+
+Preferences::~Preferences()
+{
+    stopWriter();
+}
+
+bool Preferences::onWriter() const
+{
+    return m_writer && QThread::currentThread() == m_writer;
+}
+
+void Preferences::settle()
+{
+    if (m_queued.load() == 0 || onWriter())
+        return;
+    QMutexLocker lock(&m_queueMutex);
+    while (m_queued.load() > 0)
+        m_queueEmpty.wait(&m_queueMutex);
+}
+
+void Preferences::startWriter()
+{
+    if (m_writer)
+        return;
+    m_writer = new QThread;
+    m_writer->setObjectName(QStringLiteral("preferences writer"));
+    m_writerContext = new QObject;
+    m_writerContext->moveToThread(m_writer);
+    m_writer->start(QThread::LowPriority);
+    // Everything queued is written before the application object goes.
+    qAddPostRoutine([] { Preferences::instance().stopWriter(); });
+}
+
+void Preferences::dropWriterSettings()
+{
+    if (!m_writer)
+        return;
+    QMetaObject::invokeMethod(m_writerContext, [this] {
+        delete m_writerSettings; // writes what it still holds
+        m_writerSettings = nullptr;
+    }, Qt::BlockingQueuedConnection);
+}
+
+void Preferences::stopWriter()
+{
+    if (!m_writer)
+        return;
+    settle();
+    dropWriterSettings();
+    m_writer->quit();
+    m_writer->wait();
+    delete m_writerContext;
+    delete m_writer;
+    m_writerContext = nullptr;
+    m_writer = nullptr;
+}
+
+void Preferences::inBackground(std::function<void()> work)
+{
+    if (!QCoreApplication::instance() || onWriter() || !handle())
+        return work();
+    startWriter();
+    ++m_queued;
+    QMetaObject::invokeMethod(m_writerContext, [this, work = std::move(work)] {
+        work();
+        QMutexLocker lock(&m_queueMutex);
+        if (--m_queued == 0)
+            m_queueEmpty.wakeAll();
+    }, Qt::QueuedConnection);
+}
 
 Preferences &Preferences::instance()
 {
@@ -200,6 +273,8 @@ QString Preferences::filePath() const
 
 void Preferences::setFilePath(const QString &path)
 {
+    settle();
+    dropWriterSettings();
     if (m_settings)
         m_settings->sync();
     m_settings.reset();
@@ -208,10 +283,35 @@ void Preferences::setFilePath(const QString &path)
 
 QSettings *Preferences::settings()
 {
+    if (onWriter()) {
+        // The writer's own handle to the file the interface thread opened (queued
+        // work only comes after that), in the same format.
+        if (!m_writerSettings && m_settings)
+            m_writerSettings = new QSettings(m_settings->fileName(), m_settings->format());
+        return m_writerSettings;
+    }
+    settle();
+    return handle();
+}
+
+QSettings *Preferences::handle()
+{
     if (!m_settings) {
         const QString path = filePath();
         if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
             return nullptr;
+        if (QFileInfo(path).size() > kMaxFileBytes) {
+            const QString aside = path + QStringLiteral(".too-large");
+            QFile::remove(aside);
+            const bool moved = QFile::rename(path, aside);
+            debugLog(QStringLiteral("Preferences Error: the preferences file is larger than %1 KiB; ")
+                         .arg(kMaxFileBytes / 1024)
+                     + (moved ? QStringLiteral("kept as ") + QFileInfo(aside).fileName()
+                                    + QStringLiteral(", a new one started")
+                              : QStringLiteral("it could not be moved aside, so nothing is stored")));
+            if (!moved)
+                return nullptr;
+        }
         m_settings = std::make_unique<QSettings>(path, formatFor(path));
     }
     return m_settings.get();
@@ -245,6 +345,35 @@ QString Preferences::storageKey(const QString &key)
     escaped.replace(QLatin1Char('/'), QLatin1String("%2F"));
     escaped.replace(QLatin1Char('\\'), QLatin1String("%5C"));
     return escaped;
+}
+
+QString Preferences::keyOf(const QString &stored)
+{
+    // One pass left to right: "%252F" is the key "%2F".
+    QString key;
+    key.reserve(stored.size());
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        if (stored[i] == u'%' && i + 2 < stored.size()) {
+            const QStringView code = QStringView(stored).sliced(i + 1, 2);
+            if (code == u"25" || code == u"2F" || code == u"5C") {
+                key += code == u"25" ? u'%' : code == u"2F" ? u'/' : u'\\';
+                i += 2;
+                continue;
+            }
+        }
+        key += stored[i];
+    }
+    return key;
+}
+
+QStringList Preferences::keys()
+{
+    QStringList keys;
+    if (QSettings *store = settings()) {
+        for (const QString &stored : store->allKeys())
+            keys.append(keyOf(stored));
+    }
+    return keys;
 }
 
 std::optional<QString> Preferences::text(const QString &key)
@@ -318,6 +447,7 @@ void Preferences::remove(const QString &key)
 
 void Preferences::sync()
 {
+    settle();
     if (QSettings *store = settings())
         store->sync();
 }

@@ -3,7 +3,9 @@
 #include "platform/preferences.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -236,6 +238,8 @@ private slots:
         QTest::newRow("placeholder") << "%1x" << "progress_%1x_1_4";
         QTest::newRow("escaped slash") << "a%2Fb" << "progress_a%2Fb_1_4";
         QTest::newRow("backslash and dots") << "..\\..\\x" << "progress_..\\..\\x_1_4";
+        // The longest id kept as it is: keys stored by earlier builds read as before.
+        QTest::newRow("64 characters") << QString(64, u'7') << "progress_" + QString(64, u'7') + "_1_4";
     }
 
     // A key built from any title id is one key of its own and reads back.
@@ -250,6 +254,60 @@ private slots:
         Preferences::instance().sync();
         Preferences::instance().setFilePath(Preferences::instance().filePath()); // read from disk anew
         QCOMPARE(resumePosition(key), qint64(125));
+    }
+
+    // A 100 KB title id gives a key of under 100 characters that reads back; ids
+    // differing anywhere in what the history keeps give different keys. The store
+    // stays small and the write quick.
+    void longIdsGiveShortKeys()
+    {
+        const QString id(100 * 1024, u'x');
+        const QString key = progressKey(id, 1, 4);
+        QVERIFY(key.startsWith("progress#"));
+        QVERIFY2(key.size() < 100, qPrintable(key));
+        QVERIFY(progressKey(QString(65, u'x'), 1, 4).startsWith("progress#"));
+        QVERIFY(key != progressKey(u'y' + id.mid(1), 1, 4));
+        QVERIFY(key != progressKey(id.left(499) + u'y', 1, 4));
+        QVERIFY(key != progressKey(id, 1, 5));
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(storeProgress(key, 300));
+        Preferences::instance().sync();
+        QVERIFY2(clock.elapsed() < 200, qPrintable(QString("%1 ms").arg(clock.elapsed())));
+        QVERIFY(QFileInfo(Preferences::instance().filePath()).size() < 1024);
+        Preferences::instance().setFilePath(Preferences::instance().filePath()); // read from disk anew
+        QCOMPARE(resumePosition(progressKey(id, 1, 4)), qint64(300));
+    }
+
+    // Positions of titles no longer in the history are removed as the history
+    // changes; other keys stay.
+    void positionsOfTitlesGoneAreRemoved()
+    {
+        // As the player does: the position, then the history entry.
+        const QString longId(100 * 1024, u'L');
+        QVERIFY(storeProgress(progressKey("never saved", 1, 1), 90));
+        Preferences::instance().setText("progress_1_4", "not a progress key");
+        Preferences::instance().setText("progress_note", "nor this");
+        QVERIFY(storeProgress(progressKey("1", 0, 0), 60));
+        QVERIFY(save(snapshot(1, "1")));
+        QVERIFY(storeProgress(progressKey("2_2", 0, 3), 70));
+        QVERIFY(save(snapshot("2_2", "2_2")));
+        QVERIFY(storeProgress(progressKey(longId, 0, 0), 80));
+        QVERIFY(save(snapshot(longId, longId)));
+        QCOMPARE(resumePosition(progressKey("never saved", 1, 1)), qint64(0));
+        QCOMPARE(resumePosition(progressKey("1", 0, 0)), qint64(60));
+        QCOMPARE(resumePosition(progressKey("2_2", 0, 3)), qint64(70));
+        QCOMPARE(resumePosition(progressKey(longId, 0, 0)), qint64(80));
+
+        // 49 newer titles push "1" and "2_2" out of the history's 50; the long id stays.
+        for (int i = 100; i < 149; ++i)
+            QVERIFY(save(snapshot(i, QString::number(i))));
+        QCOMPARE(storedIds().size(), kMaxEntries);
+        QCOMPARE(resumePosition(progressKey("1", 0, 0)), qint64(0));
+        QCOMPARE(resumePosition(progressKey("2_2", 0, 3)), qint64(0));
+        QCOMPARE(resumePosition(progressKey(longId, 0, 0)), qint64(80));
+        QVERIFY(Preferences::instance().contains("progress_1_4"));
+        QVERIFY(Preferences::instance().contains("progress_note"));
     }
 
     void slashAndEscapedSlashDoNotCollide()

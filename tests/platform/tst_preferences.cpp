@@ -1,12 +1,16 @@
 // The preferences file as other programs (or damage) may leave it: entries whose key
 // or value is not UTF-8, and a byte-order mark, survive the app rewriting the file.
+#include "log_capture.h"
 #include "platform/preferences.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 class TestPreferences : public QObject
 {
@@ -94,6 +98,79 @@ private slots:
     }
 
     // Keys the app builds from title ids keep their characters, marks included.
+    // A file far larger than the store ever writes (50 MB, as old builds let a
+    // server's long ids grow it) is moved aside unchanged when the store opens,
+    // and a new one started: opening and the next write cost no stall.
+    void oversizedFileIsMovedAside()
+    {
+        const QString path = m_dir.filePath("large.ini");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nserver=http://kept.example\n");
+        const QByteArray line = "progress_" + QByteArray(100 * 1024, 'x') + "_0_0=600\n";
+        while (file.size() < 50 * 1000 * 1000)
+            file.write(line);
+        file.close();
+        const qint64 size = QFileInfo(path).size();
+
+        LogCapture log;
+        Preferences &store = Preferences::instance();
+        QElapsedTimer clock;
+        clock.start();
+        store.setFilePath(path);
+        QVERIFY(store.isAvailable());
+        QVERIFY(!store.contains("server"));
+        QVERIFY(store.setText("server", "http://new.example"));
+        store.sync();
+        QVERIFY2(clock.elapsed() < 200, qPrintable(QString("%1 ms").arg(clock.elapsed())));
+        QCOMPARE(log.lines(), QStringList({"Preferences Error: the preferences file is larger than 1024 KiB; "
+                                           "kept as large.ini.too-large, a new one started"}));
+        QCOMPARE(QFileInfo(path + ".too-large").size(), size);
+        QVERIFY(QFileInfo(path).size() < 1024);
+        store.setFilePath(path); // read anew: small now, kept
+        QCOMPARE(store.text("server"), std::optional<QString>("http://new.example"));
+        QCOMPARE(log.lines().size(), 1);
+        store.setFilePath(QString());
+    }
+
+    // Writes queued with inBackground() rewrite a file at the size limit on the
+    // writer thread: the calling thread's timer never runs late by 200 ms, and a
+    // read after them sees the last one, as the file does.
+    void backgroundWritesLeaveTheCallerFree()
+    {
+        const QString path = m_dir.filePath("background.ini");
+        Preferences &store = Preferences::instance();
+        store.setFilePath(path);
+        for (int i = 0; QFileInfo(path).size() < Preferences::kMaxFileBytes - 64 * 1024; ++i) {
+            for (int k = 0; k < 20; ++k)
+                store.setText(QString("progress_%1_0_%2").arg(i).arg(k), QString(100, u'位'));
+            store.sync();
+        }
+
+        qint64 worstLateMs = 0;
+        QElapsedTimer sinceTick;
+        QTimer ticks;
+        ticks.setInterval(20);
+        connect(&ticks, &QTimer::timeout, this, [&] { worstLateMs = std::max(worstLateMs, sinceTick.restart() - 20); });
+        sinceTick.start();
+        ticks.start();
+        for (int i = 1; i <= 20; ++i) {
+            store.inBackground([&store, i] { store.update([&store, i] { store.setInteger("last", i); }); });
+            QTest::qWait(25);
+        }
+        QThread *ranOn = nullptr;
+        store.inBackground([&ranOn] { ranOn = QThread::currentThread(); });
+        const std::optional<qint64> last = store.integer("last"); // waits for the writes
+        ticks.stop();
+        QVERIFY(ranOn && ranOn != QThread::currentThread());
+        QCOMPARE(last, std::optional<qint64>(20));
+        QVERIFY2(worstLateMs < 200, qPrintable(QString("held %1 ms").arg(worstLateMs)));
+        QVERIFY(QFileInfo(path).size() < Preferences::kMaxFileBytes);
+        store.setFilePath(path); // read from the file anew
+        QCOMPARE(store.integer("last"), std::optional<qint64>(20));
+        store.setFilePath(QString());
+    }
+
     void keysWithUnusualCharacters()
     {
         const QString path = m_dir.filePath("keys.ini");

@@ -391,9 +391,13 @@ void VideoPageState::writeProgress()
     if (!m_progressPending)
         return;
     m_progressPending = false;
-    WatchHistory::storeProgress(m_pendingProgressKey, m_pendingProgress.positionSeconds);
     m_pendingProgress.timeMs = QDateTime::currentMSecsSinceEpoch();
-    WatchHistory::save(m_pendingProgress);
+    // On the store's writer thread: the file's rewrite, once a second while
+    // playing, never holds up the screen. A read of the store waits for it.
+    Preferences::instance().inBackground([key = m_pendingProgressKey, snapshot = m_pendingProgress] {
+        WatchHistory::storeProgress(key, snapshot.positionSeconds);
+        WatchHistory::save(snapshot);
+    });
 }
 
 // ---- controls -----------------------------------------------------------------
