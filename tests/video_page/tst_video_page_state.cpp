@@ -590,6 +590,8 @@ private slots:
         QTest::newRow("no data") << QByteArray(R"({"code":1})") << "" << false;
         QTest::newRow("number") << QByteArray(R"({"data":{"app_notice":5}})") << "" << true;
         QTest::newRow("data a list") << QByteArray(R"({"data":[1]})") << "" << true;
+        QTest::newRow("1 MB text, cut") << "{\"data\":{\"app_notice\":\"" + QByteArray(1000000, 'n') + "\"}}"
+                                        << QString(2000, 'n') << false;
     }
 
     void announcement()

@@ -193,7 +193,7 @@ void VideoPageState::fetchAnnouncement()
             debugLog(QStringLiteral("Fetch Announcement Error: TypeError: app_notice is not a text"));
             return;
         }
-        const QString text = notice.toString();
+        const QString text = TextLimits::cut(notice.toString(), TextLimits::kSynopsis);
         if (m_appNotice != text) {
             m_appNotice = text;
             emit appNoticeChanged();
