@@ -36,9 +36,14 @@ int main(int argc, char *argv[])
         u"Send every catalogue answer 64 bytes at a time, one piece every this many ms."_qs, u"ms"_qs);
     const QCommandLineOption episodesOption(u"episodes"_qs,
         u"Give every title one source with this many episodes."_qs, u"count"_qs);
+    const QCommandLineOption areasOption(u"areas"_qs,
+        u"Answer the config with an area list of this many regions."_qs, u"count"_qs);
+    const QCommandLineOption floodOption(u"flood"_qs,
+        u"Answer every request on another port with a list that never ends, as fast as the client's "
+        "socket takes it (the address printed is that port's)."_qs);
     parser.addOption(portOption);
     parser.addOption(dataDirOption);
-    parser.addOptions({oversizedOption, endlessOption, trickleOption, episodesOption});
+    parser.addOptions({oversizedOption, endlessOption, trickleOption, episodesOption, areasOption, floodOption});
     parser.process(app);
 
     bool portOk = false;
@@ -60,8 +65,13 @@ int main(int argc, char *argv[])
         server.setTrickle(QString(), 64, parser.value(trickleOption).toInt());
     if (parser.isSet(episodesOption))
         server.setEpisodeCount(parser.value(episodesOption).toInt());
+    if (parser.isSet(areasOption))
+        server.setOverride(u"config"_qs, 200,
+                           CatalogueServer::manyAreasConfigBody(parser.value(areasOption).toInt()));
     if (!server.listen(quint16(port)))
         return 1;
+    if (parser.isSet(floodOption))
+        server.setMode(CatalogueServer::Mode::Flood);
 
     std::printf("Demo catalogue listening on %s\n", qPrintable(server.baseUrl().toString()));
     std::fflush(stdout);
