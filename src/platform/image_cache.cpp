@@ -60,9 +60,12 @@ class PictureGuard : public QObject
 public:
     explicit PictureGuard(QNetworkReply *reply) : QObject(reply), m_reply(reply)
     {
-        // The reply holds at most the limit and one more piece: past that, Qt stops
+        // The reply holds at most the limit and kSlackBytes more: past that, Qt stops
         // reading the socket until someone reads, so a sender at full speed fills no
-        // more memory than this however late the check below runs.
+        // more memory than this however late the check below runs. The margin is
+        // wide enough that the reply always gets past the limit (Qt stops somewhat
+        // short of its buffer size), so the check sees it at once rather than the
+        // picture stalling until its idle limit.
         reply->setReadBufferSize(ImageCache::kMaxPictureBytes + kSlackBytes);
         connect(reply, &QNetworkReply::metaDataChanged, this, &PictureGuard::check);
         connect(reply, &QNetworkReply::readyRead, this, &PictureGuard::check);
@@ -71,7 +74,7 @@ public:
     ~PictureGuard() override { MemoryTrim::released(m_received); }
 
 private:
-    static constexpr qint64 kSlackBytes = 64 * 1024;
+    static constexpr qint64 kSlackBytes = 512 * 1024;
 
     void check()
     {

@@ -13,7 +13,7 @@ class QQmlEngine;
 // Pictures come only from http and https: the managers made here refuse any other
 // scheme (data:, ftp:, ...). A picture is aborted while it downloads, so it is
 // never decoded, when it is larger than kMaxPictureBytes (with or without a
-// length: the reply's buffer holds at most that and one piece more), when its
+// length: the reply's buffer holds at most that and 512 KiB more), when its
 // header announces more than PictureHeader::kMaxPixels, or when no byte of it
 // comes for idleLimitMs(). Qt Quick reads file: and qrc: URLs
 // itself, without a network manager; install() also puts a URL filter on the

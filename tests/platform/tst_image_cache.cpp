@@ -355,18 +355,21 @@ private slots:
     void hostilePictures_data()
     {
         QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("idleLimitMs");
         QTest::addColumn<qint64>("peakBoundMiB");
         // Refused at its header; decoded, it would keep a processor busy for a minute.
-        QTest::newRow("30000×30000 PNG") << "/posters/huge.png" << qint64(16);
-        // Cut at 10 MiB as it arrives: the reply's buffer never holds more.
-        QTest::newRow("200 MB picture without a length") << "/posters/endless.png" << qint64(40);
-        // Stops after 100 KB: aborted at the idle limit (1 s here).
-        QTest::newRow("picture that stops sending") << "/posters/stalled.png" << qint64(16);
+        QTest::newRow("30000×30000 PNG") << "/posters/huge.png" << 30000 << qint64(16);
+        // Cut at 10 MiB as it arrives, not by the idle limit: the reply's buffer
+        // never holds much more.
+        QTest::newRow("200 MB picture without a length") << "/posters/endless.png" << 30000 << qint64(40);
+        // Stops after 100 KB: aborted at the idle limit.
+        QTest::newRow("picture that stops sending") << "/posters/stalled.png" << 1000 << qint64(16);
     }
 
     void hostilePictures()
     {
         QFETCH(QString, path);
+        QFETCH(int, idleLimitMs);
         QFETCH(qint64, peakBoundMiB);
         CatalogueFixture catalogue;
         const QByteArray huge = blackPng(30000, 30000);
@@ -377,7 +380,7 @@ private slots:
         file.close();
         catalogue.server->setStreamedPicture("/posters/endless.png", 200ll * 1000 * 1000);
         catalogue.server->setStreamedPicture("/posters/stalled.png", 1000 * 1000, 100 * 1000);
-        ImageCache::setIdleLimitMs(1000);
+        ImageCache::setIdleLimitMs(idleLimitMs);
         const auto restoreIdleLimit = qScopeGuard([] { ImageCache::setIdleLimitMs(0); });
 
         QQmlEngine engine;
@@ -397,7 +400,7 @@ private slots:
             QElapsedTimer clock;
             clock.start();
             image->setProperty("source", source);
-            QTRY_VERIFY2_WITH_TIMEOUT(image->property("status").toInt() == QQuickImageStatusError, probe, 20000);
+            QTRY_VERIFY2_WITH_TIMEOUT(image->property("status").toInt() == QQuickImageStatusError, probe, 15000);
             const qint64 grown = residentKiB("VmHWM:") - before;
             QVERIFY2(lateness.worstMs() < 200, qPrintable(QString("%1: the interface thread was held %2 ms")
                                                               .arg(probe).arg(lateness.worstMs())));
