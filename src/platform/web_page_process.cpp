@@ -1,5 +1,7 @@
 #include "web_page_process.h"
 
+#include "display_scale.h"
+
 #include "common/debug_log.h"
 #include "software_rendering.h"
 
@@ -37,7 +39,11 @@ QByteArray rectText(const QRect &rect)
 
 } // namespace
 
-WebPageProcess::WebPageProcess(QQuickItem *parent) : QQuickItem(parent) {}
+WebPageProcess::WebPageProcess(QQuickItem *parent) : QQuickItem(parent)
+{
+    // The place on the window moves with the interface's scale as well.
+    connect(DisplayScale::instance(), &DisplayScale::factorChanged, this, &WebPageProcess::scheduleSync);
+}
 
 WebPageProcess::~WebPageProcess()
 {

@@ -1,4 +1,5 @@
 import QtQuick
+import Solvanto
 
 // A picture behind a whole screen: it covers the box, top-aligned and centred,
 // and is cut at the box's edges.

@@ -3,6 +3,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Solvanto
 
 // A filled panel whose content is cut to its rounded corners, e.g. a poster
 // that covers it. The software renderer has no shaders: it cuts to the

@@ -1,4 +1,5 @@
 import QtQuick
+import Solvanto
 
 // The one focusable, activatable element of every screen: buttons, cards,
 // list entries and tabs are all tiles. The focused tile grows, draws a white

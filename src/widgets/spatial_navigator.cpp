@@ -422,11 +422,14 @@ void SpatialNavigator::watchFocusedTile(QQuickItem *tile)
                        << connect(tile, &QQuickItem::enabledChanged, this, &SpatialNavigator::focusedTileLost)
                        << connect(tile, &QObject::destroyed, this, &SpatialNavigator::focusedTileLost);
     // A list that inserts, removes or moves rows moves the delegates that
-    // hold the tile, and a view whose content changes size may scroll it away.
+    // hold the tile, and a view whose content changes size may scroll it away;
+    // a view made narrower or lower (a resized window) may leave it outside.
     for (QQuickItem *p = tile; p && p != m_scope; p = p->parentItem()) {
         if (isFlickable(p)) {
             m_watchConnections << connect(p, SIGNAL(contentHeightChanged()), this, SLOT(focusedTileMoved()))
-                               << connect(p, SIGNAL(contentWidthChanged()), this, SLOT(focusedTileMoved()));
+                               << connect(p, SIGNAL(contentWidthChanged()), this, SLOT(focusedTileMoved()))
+                               << connect(p, &QQuickItem::widthChanged, this, &SpatialNavigator::focusedTileMoved)
+                               << connect(p, &QQuickItem::heightChanged, this, &SpatialNavigator::focusedTileMoved);
         } else {
             m_watchConnections << connect(p, &QQuickItem::xChanged, this, &SpatialNavigator::focusedTileMoved)
                                << connect(p, &QQuickItem::yChanged, this, &SpatialNavigator::focusedTileMoved);
