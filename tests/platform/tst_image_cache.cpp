@@ -1,19 +1,27 @@
 // The network images' disk cache: a picture fetched once is served from the
 // cache folder afterwards, also by a new manager (a new run of the app).
 #include "catalogue_fixture.h"
+#include "common/watch_history.h"
 #include "image_cache.h"
 #include "picture_header.h"
+#include "platform/preferences.h"
+#include "update_util.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QImageReader>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 #include <zlib.h>
@@ -349,25 +357,39 @@ private slots:
                  verdict != int(PictureHeader::Verdict::Fits) && verdict != int(PictureHeader::Verdict::Unknown));
     }
 
-    // What a hostile server can send as a picture, against the Image of a
-    // backdrop and the rounded poster: each ends in Error, memory stays within its
-    // bound and the interface thread keeps answering.
-    void hostilePictures_data()
+    // What a hostile server can send, in one shape: each attack ends in its
+    // expected state (a picture in Error, the update dialog with its buttons on
+    // the screen, a playback position under a short key that reads back), the
+    // process's peak memory grows by less than the row's bound, and a timer on
+    // the interface thread is never 200 ms late.
+    void hostileServer_data()
     {
+        QTest::addColumn<QString>("kind");        // image, poster, update or title id
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("idleLimitMs");
         QTest::addColumn<qint64>("peakBoundMiB");
+        const QString image = "image", poster = "poster";
         // Refused at its header; decoded, it would keep a processor busy for a minute.
-        QTest::newRow("30000×30000 PNG") << "/posters/huge.png" << 30000 << qint64(16);
+        for (const QString &kind : {image, poster})
+            QTest::addRow("30000×30000 PNG, %s", qPrintable(kind)) << kind << "/posters/huge.png" << 30000 << qint64(16);
         // Cut at 10 MiB as it arrives, not by the idle limit: the reply's buffer
         // never holds much more.
-        QTest::newRow("200 MB picture without a length") << "/posters/endless.png" << 30000 << qint64(40);
+        for (const QString &kind : {image, poster})
+            QTest::addRow("200 MB picture without a length, %s", qPrintable(kind))
+                << kind << "/posters/endless.png" << 30000 << qint64(40);
         // Stops after 100 KB: aborted at the idle limit.
-        QTest::newRow("picture that stops sending") << "/posters/stalled.png" << 1000 << qint64(16);
+        for (const QString &kind : {image, poster})
+            QTest::addRow("picture that stops sending, %s", qPrintable(kind))
+                << kind << "/posters/stalled.png" << 1000 << qint64(16);
+        // A config answer with a 1 000-digit version and a 1 MB description.
+        QTest::newRow("1 MB update text") << "update" << "" << 0 << qint64(64);
+        // Played and stored as the player does, on the store's writer thread.
+        QTest::newRow("100 KB title id") << "title id" << "" << 0 << qint64(16);
     }
 
-    void hostilePictures()
+    void hostileServer()
     {
+        QFETCH(QString, kind);
         QFETCH(QString, path);
         QFETCH(int, idleLimitMs);
         QFETCH(qint64, peakBoundMiB);
@@ -380,42 +402,109 @@ private slots:
         file.close();
         catalogue.server->setStreamedPicture("/posters/endless.png", 200ll * 1000 * 1000);
         catalogue.server->setStreamedPicture("/posters/stalled.png", 1000 * 1000, 100 * 1000);
+        const QString version = "9." + QString(1000, u'9');
+        QString description;
+        while (description.size() < 1000 * 1000 / 3) // three bytes a character in UTF-8
+            description += QString(40, u'很') + u'\n';
+        const QJsonObject config{{"data", QJsonObject{{"app_version", version},
+                                                      {"app_download_url", "https://example.com/app.dmg"},
+                                                      {"app_update_desc", description}}}};
+        catalogue.server->setOverride("config", 200, QJsonDocument(config).toJson(QJsonDocument::Compact));
         ImageCache::setIdleLimitMs(idleLimitMs);
-        const auto restoreIdleLimit = qScopeGuard([] { ImageCache::setIdleLimitMs(0); });
+        const QString appVersion = QCoreApplication::applicationVersion();
+        QCoreApplication::setApplicationVersion("1.0.0");
+        QTemporaryDir store;
+        const QString storeBefore = Preferences::instance().filePath();
+        Preferences::instance().setFilePath(store.filePath("preferences.ini"));
+        const auto restore = qScopeGuard([&] {
+            ImageCache::setIdleLimitMs(0);
+            QCoreApplication::setApplicationVersion(appVersion);
+            Preferences::instance().setFilePath(storeBefore);
+        });
 
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
         ImageCache factory;
         factory.install(&engine);
-        const QString source = catalogue.server->baseUrl().toString() + path;
-        for (const char *probe : {"import QtQuick\nImage { asynchronous: true; cache: false; sourceSize.width: 1920 }",
-                                  "import Solvanto\nRoundedPicture { width: 300; height: 420 }"}) {
+        QQmlComponent windowComponent(&engine);
+        windowComponent.setData("import QtQuick\nWindow { width: 1280; height: 720; visible: true\n"
+                                "Item { objectName: \"home\"; anchors.fill: parent } }", QUrl());
+        std::unique_ptr<QObject> window(windowComponent.create());
+        QVERIFY2(window, qPrintable(windowComponent.errorString()));
+        auto *home = window->findChild<QQuickItem *>("home");
+        QVERIFY(home);
+        std::unique_ptr<QObject> picture;
+        if (kind == "image" || kind == "poster") {
             QQmlComponent component(&engine);
-            component.setData(probe, QUrl("qrc:/Solvanto/tests/ImageProbe.qml"));
-            std::unique_ptr<QObject> image(component.create());
-            QVERIFY2(image, qPrintable(component.errorString()));
-            Lateness lateness;
-            resetPeakMemory();
-            const qint64 before = residentKiB("VmRSS:");
-            QElapsedTimer clock;
-            clock.start();
-            image->setProperty("source", source);
-            QTRY_VERIFY2_WITH_TIMEOUT(image->property("status").toInt() == QQuickImageStatusError, probe, 15000);
-            const qint64 grown = residentKiB("VmHWM:") - before;
-            QVERIFY2(lateness.worstMs() < 200, qPrintable(QString("%1: the interface thread was held %2 ms")
-                                                              .arg(probe).arg(lateness.worstMs())));
-            // Nothing waits for the picture's whole length or a decode.
-            QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
-#if !defined(__SANITIZE_ADDRESS__) && !defined(SOLVANTO_ASAN)
-            if (before > 0)
-                QVERIFY2(grown < peakBoundMiB * 1024, qPrintable(QString("%1: peak grew by %2 KiB").arg(probe).arg(grown)));
-#else
-            Q_UNUSED(grown);
-            Q_UNUSED(peakBoundMiB);
-#endif
+            component.setData(kind == "image"
+                                  ? "import QtQuick\nImage { asynchronous: true; cache: false; sourceSize.width: 1920 }"
+                                  : "import Solvanto\nRoundedPicture { width: 300; height: 420 }",
+                              QUrl("qrc:/Solvanto/tests/ImageProbe.qml"));
+            picture.reset(component.create());
+            QVERIFY2(picture, qPrintable(component.errorString()));
         }
-        // Each probe asked once; what was refused is not kept for the next start.
-        QCOMPARE(catalogue.server->requestLog().filter(path).size(), 2);
+        const QString titleId(100 * 1024, u'7');
+
+        Lateness lateness;
+        resetPeakMemory();
+        const qint64 before = residentKiB("VmRSS:");
+        QElapsedTimer clock;
+        clock.start();
+        std::function<bool()> reached;
+        if (picture) {
+            picture->setProperty("source", catalogue.server->baseUrl().toString() + path);
+            reached = [&] { return picture->property("status").toInt() == QQuickImageStatusError; };
+        } else if (kind == "update") {
+            UpdateUtil::checkUpdate(home);
+            reached = [&] {
+                QObject *dialog = home->findChild<QObject *>("updateDialog");
+                return dialog && dialog->property("opened").toBool();
+            };
+        } else {
+            WatchHistory::Snapshot snapshot;
+            snapshot.record = QJsonObject{{"vod_id", titleId}, {"vod_name", QString(100 * 1024, u'名')}};
+            snapshot.titleId = titleId;
+            snapshot.positionSeconds = 600;
+            Preferences::instance().inBackground([snapshot] {
+                WatchHistory::storeProgress(WatchHistory::progressKey(snapshot.titleId, 0, 0), snapshot.positionSeconds);
+                WatchHistory::save(snapshot);
+            });
+            reached = [&] { return WatchHistory::resumePosition(WatchHistory::progressKey(titleId, 0, 0)) == 600; };
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(reached(), 15000);
+        QTest::qWait(100); // what follows the state, drawn or written
+        const qint64 grown = residentKiB("VmHWM:") - before;
+        QVERIFY2(lateness.worstMs() < 200, qPrintable(QString("the interface thread was held %1 ms").arg(lateness.worstMs())));
+        // Nothing waits for a picture's whole length or a decode.
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString("%1 ms").arg(clock.elapsed())));
+#if !defined(__SANITIZE_ADDRESS__) && !defined(SOLVANTO_ASAN)
+        if (before > 0)
+            QVERIFY2(grown < peakBoundMiB * 1024, qPrintable(QString("peak grew by %1 KiB").arg(grown)));
+#else
+        Q_UNUSED(grown);
+        Q_UNUSED(peakBoundMiB);
+#endif
+
+        if (picture) {
+            // Asked once; what was refused is not kept for the next start either.
+            QCOMPARE(catalogue.server->requestLog().filter(path).size(), 1);
+        } else if (kind == "update") {
+            QObject *dialog = home->findChild<QObject *>("updateDialog");
+            QCOMPARE(dialog->findChild<QQuickItem *>("updateTitle")->property("text").toString(),
+                     "发现新版本 V" + version.left(UpdateUtil::kMaxVersionChars));
+            const QRectF screen(0, 0, home->width(), home->height());
+            for (const char *name : {"laterButton", "updateButton"}) {
+                auto *button = dialog->findChild<QQuickItem *>(name);
+                QVERIFY2(button && screen.contains(button->mapRectToScene(QRectF(0, 0, button->width(), button->height()))),
+                         name);
+            }
+        } else {
+            const QString key = WatchHistory::progressKey(titleId, 0, 0);
+            QVERIFY(key.startsWith("progress#") && key.size() < 100);
+            QVERIFY(Preferences::instance().contains(key));
+            Preferences::instance().sync();
+            QVERIFY(QFileInfo(Preferences::instance().filePath()).size() < 8 * 1024);
+        }
     }
 
     void loadableAddresses_data()

@@ -310,7 +310,7 @@ private slots:
         CatalogueFixture catalogue;
         const QString version = "9." + QString(1000, u'9');
         QString description;
-        for (int line = 0; description.size() < 1000 * 1000; ++line)
+        for (int line = 0; description.size() < 1000 * 1000 / 3; ++line) // 1 MB in UTF-8
             description += QString("第%1行 ").arg(line) + QString(40, u'很') + u'\n';
         const QJsonObject config{{"data", QJsonObject{{"app_version", version},
                                                       {"app_download_url", "https://example.com/app.dmg"},
