@@ -66,7 +66,7 @@ Popup {
         Text {
             objectName: "updateTitle"
             width: parent.width
-            text: "发现新版本 V" + dialog.version
+            text: qsTr("发现新版本 V%1").arg(dialog.version)
             textFormat: Text.PlainText
             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             maximumLineCount: 2
@@ -125,7 +125,7 @@ Popup {
                     Text {
                         id: laterText
                         anchors.centerIn: parent
-                        text: "以后再说"
+                        text: qsTr("以后再说")
                         color: Theme.grey
                         font.pixelSize: 16
                     }

@@ -54,7 +54,7 @@ FocusScope {
             width: content.unitW * 0.16
             height: content.unitH * 0.055
             icon: "play_arrow"
-            label: "立即播放"
+            label: qsTr("立即播放")
             primary: true
             onTapped: content.detailState.play()
         }
@@ -65,7 +65,7 @@ FocusScope {
             width: content.unitW * 0.16
             height: content.unitH * 0.055
             icon: "arrow_back"
-            label: "返回首页"
+            label: qsTr("返回首页")
             onTapped: content.backRequested()
         }
     }
@@ -95,7 +95,7 @@ FocusScope {
 
             Text {
                 objectName: "episodesHeading"
-                text: "选集列表："
+                text: qsTr("选集列表：")
                 textFormat: Text.PlainText
                 color: "white"
                 font.bold: true

@@ -48,7 +48,7 @@ Column {
                 // A long remark is cut with "…": the badge takes at most a
                 // third of the column and the facts beside it keep their place.
                 width: Math.min(implicitWidth, info.width / 3)
-                text: info.title.remarks ?? "高清"
+                text: info.title.remarks ?? qsTr("高清")
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -96,16 +96,16 @@ Column {
     DetailRow {
         objectName: "directorRow"
         width: parent.width
-        label: "导演："
-        value: info.title.director ?? "未知"
+        label: qsTr("导演：")
+        value: info.title.director ?? qsTr("未知")
         fontSize: info.unitH * 0.018
     }
 
     DetailRow {
         objectName: "actorRow"
         width: parent.width
-        label: "主演："
-        value: info.title.actors ?? "未知"
+        label: qsTr("主演：")
+        value: info.title.actors ?? qsTr("未知")
         fontSize: info.unitH * 0.018
     }
 
@@ -114,7 +114,7 @@ Column {
         spacing: info.unitH * 0.01
 
         Text {
-            text: "剧情介绍："
+            text: qsTr("剧情介绍：")
             textFormat: Text.PlainText
             color: "white"
             font.bold: true
@@ -123,7 +123,7 @@ Column {
         Text {
             objectName: "detailSynopsis"
             width: parent.width
-            text: info.title.synopsis ?? "暂无介绍"
+            text: info.title.synopsis ?? qsTr("暂无介绍")
             textFormat: Text.PlainText
             color: info.lightGrey
             font.pixelSize: info.unitH * 0.016

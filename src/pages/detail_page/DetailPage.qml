@@ -56,7 +56,7 @@ FocusScope {
         objectName: "detailFailure"
         anchors.centerIn: parent
         visible: !pageState.isLoading && !pageState.hasDetail
-        text: "获取详情失败"
+        text: qsTr("获取详情失败")
         textFormat: Text.PlainText
         color: "white"
         font.pixelSize: Math.round(page.height * 0.022)

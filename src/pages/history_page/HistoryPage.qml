@@ -72,7 +72,7 @@ Rectangle {
                     }
                     Item { width: 1; height: 40 }
                     Text {
-                        text: "观看历史"
+                        text: qsTr("观看历史")
                         color: "white"
                         font.pixelSize: 24
                         font.bold: true
@@ -112,7 +112,7 @@ Rectangle {
                             }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: "清空历史"
+                                text: qsTr("清空历史")
                                 color: Theme.grey
                                 font.pixelSize: 14
                             }
@@ -136,7 +136,7 @@ Rectangle {
                 objectName: "emptyText"
                 anchors.centerIn: parent
                 visible: !pageState.isLoading && pageState.count === 0
-                text: "暂无观看历史"
+                text: qsTr("暂无观看历史")
                 color: Qt.rgba(1, 1, 1, 0.24)
                 font.pixelSize: 20
             }

@@ -65,7 +65,7 @@ Rectangle {
             objectName: "aboutVersion"
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(implicitWidth, about.lineWidth)
-            text: "版本号：v" + RecordText.field(about.siteConfig, "version")
+            text: qsTr("版本号：v%1").arg(RecordText.field(about.siteConfig, "version"))
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -92,7 +92,7 @@ Rectangle {
 
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "官方网址"
+                    text: qsTr("官方网址")
                     color: Theme.grey
                     font.pixelSize: 14
                 }
@@ -111,12 +111,12 @@ Rectangle {
                 }
             }
         }
-        Text { objectName: "aboutAddressInUse"; anchors.horizontalCenter: parent.horizontalCenter; width: Math.min(implicitWidth, about.lineWidth); elide: Text.ElideRight; maximumLineCount: 1; topPadding: 16; text: "连接地址：" + CatalogueAddress.inUse; textFormat: Text.PlainText; color: Theme.bodyText; font.pixelSize: 18 }
+        Text { objectName: "aboutAddressInUse"; anchors.horizontalCenter: parent.horizontalCenter; width: Math.min(implicitWidth, about.lineWidth); elide: Text.ElideRight; maximumLineCount: 1; topPadding: 16; text: qsTr("连接地址：%1").arg(CatalogueAddress.inUse); textFormat: Text.PlainText; color: Theme.bodyText; font.pixelSize: 18 }
 
         Item { width: 1; height: 60 }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "© Solvanto. 保留所有权利。"
+            text: qsTr("© Solvanto. 保留所有权利。")
             color: Qt.rgba(1, 1, 1, 0.24)
             font.pixelSize: 12
         }

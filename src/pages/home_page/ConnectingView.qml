@@ -17,7 +17,7 @@ Item {
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "正在尝试连接服务器..."
+            text: qsTr("正在尝试连接服务器...")
             color: Theme.bodyText
             font.pixelSize: 16
         }

@@ -23,7 +23,7 @@ Rectangle {
         Item { width: 1; height: 20 }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "网络连接困难"
+            text: qsTr("网络连接困难")
             color: "white"
             font.pixelSize: 24
             font.bold: true
@@ -31,7 +31,7 @@ Rectangle {
         Item { width: 1; height: 10 }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "连接 API 服务器超时，请检查您的网络设置"
+            text: qsTr("连接 API 服务器超时，请检查您的网络设置")
             color: Qt.rgba(1, 1, 1, 0.54)
             font.pixelSize: 16
         }

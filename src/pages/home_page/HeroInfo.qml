@@ -24,7 +24,7 @@ Item {
         Text {
             objectName: "heroTitle"
             width: parent.width
-            text: hero.title.name ?? "加载中..."
+            text: hero.title.name ?? qsTr("加载中...")
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: "white"
@@ -70,7 +70,7 @@ Item {
         Text {
             objectName: "heroSynopsis"
             width: Math.min(600, parent.width)
-            text: hero.title.synopsis ?? "正在获取内容详情..."
+            text: hero.title.synopsis ?? qsTr("正在获取内容详情...")
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 3
@@ -110,7 +110,7 @@ Item {
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: "立即播放"
+                            text: qsTr("立即播放")
                             color: "black"
                             font.pixelSize: 20
                             font.bold: true
@@ -146,7 +146,7 @@ Item {
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: "详情介绍"
+                            text: qsTr("详情介绍")
                             color: "white"
                             font.pixelSize: 20
                         }

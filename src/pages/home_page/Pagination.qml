@@ -19,21 +19,21 @@ Item {
         PageButton {
             objectName: "previousPageButton"
             anchors.verticalCenter: parent.verticalCenter
-            label: "上一页"
+            label: qsTr("上一页")
             active: pagination.homeState.currentPage > 1
             onActivated: pagination.homeState.previousPage()
         }
         Text {
             objectName: "pageIndicator"
             anchors.verticalCenter: parent.verticalCenter
-            text: "第 " + pagination.homeState.currentPage + " / " + pagination.homeState.pageCount + " 页"
+            text: qsTr("第 %1 / %2 页").arg(pagination.homeState.currentPage).arg(pagination.homeState.pageCount)
             color: Theme.grey
             font.pixelSize: 18
         }
         PageButton {
             objectName: "nextPageButton"
             anchors.verticalCenter: parent.verticalCenter
-            label: "下一页"
+            label: qsTr("下一页")
             active: pagination.homeState.currentPage < pagination.homeState.pageCount
             onActivated: pagination.homeState.nextPage()
         }

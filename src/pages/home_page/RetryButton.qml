@@ -53,7 +53,7 @@ TVFocusable {
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "立即重试"
+                    text: qsTr("立即重试")
                     color: "white"
                     font.pixelSize: 18
                     font.bold: true

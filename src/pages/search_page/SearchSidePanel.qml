@@ -33,7 +33,7 @@ Rectangle {
                 objectName: "backButton"
                 focusScale: 1.1
                 onTapped: panel.backRequested()
-                Accessible.name: "返回"
+                Accessible.name: qsTr("返回")
 
                 Item {
                     width: backIcon.width + 16
@@ -47,7 +47,7 @@ Rectangle {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: "搜索视频"
+                text: qsTr("搜索视频")
                 color: "white"
                 font.pixelSize: 24
                 font.bold: true
@@ -74,7 +74,7 @@ Rectangle {
                 anchors.fill: keywordField
                 verticalAlignment: Text.AlignVCenter
                 visible: keywordField.text.length === 0
-                text: "输入片名、导演、主演..."
+                text: qsTr("输入片名、导演、主演...")
                 color: Qt.rgba(1, 1, 1, 0.24)
                 font: keywordField.font
             }
@@ -100,7 +100,7 @@ Rectangle {
                 clip: true
                 selectByMouse: true
                 Accessible.role: Accessible.EditableText
-                Accessible.name: "输入片名、导演、主演..."
+                Accessible.name: qsTr("输入片名、导演、主演...")
                 onTextChanged: panel.searchState.keyword = text
                 onAccepted: panel.searchState.saveHistory(text)
                 // A remote's OK submits like Enter does.
@@ -123,7 +123,7 @@ Rectangle {
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: "搜索历史"
+                text: qsTr("搜索历史")
                 color: Qt.rgba(1, 1, 1, 0.54)
                 font.pixelSize: 16
             }
@@ -133,7 +133,7 @@ Rectangle {
                 anchors.right: parent.right
                 focusScale: 1.1
                 onTapped: panel.searchState.clearHistory()
-                Accessible.name: "清除"
+                Accessible.name: qsTr("清除")
 
                 Item {
                     width: clearText.width + 12
@@ -141,7 +141,7 @@ Rectangle {
                     Text {
                         id: clearText
                         anchors.centerIn: parent
-                        text: "清除"
+                        text: qsTr("清除")
                         color: Theme.grey
                         font.pixelSize: 14
                     }

@@ -15,7 +15,7 @@ Column {
     Text {
         objectName: "loadingText"
         anchors.horizontalCenter: parent.horizontalCenter
-        text: "正在加载视频..."
+        text: qsTr("正在加载视频...")
         textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 18

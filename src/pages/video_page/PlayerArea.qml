@@ -58,7 +58,7 @@ FocusScope {
             objectName: "playFailedText"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: "视频加载失败"
+            text: qsTr("视频加载失败")
             textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 18

@@ -12,7 +12,7 @@ Rectangle {
         objectName: "shortcutTips"
         anchors.centerIn: parent
         horizontalAlignment: Text.AlignHCenter
-        text: "遥控器快捷键：\nOK键：播放/暂停\n方向下：选中进度条\n方向左：返回侧边栏"
+        text: qsTr("遥控器快捷键：\nOK键：播放/暂停\n方向下：选中进度条\n方向左：返回侧边栏")
         textFormat: Text.PlainText
         color: Theme.amber
         font.pixelSize: 14

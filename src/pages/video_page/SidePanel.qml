@@ -115,7 +115,7 @@ Rectangle {
 
         Text {
             x: 20
-            text: "播放源"
+            text: qsTr("播放源")
             textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, 0.54)
             font.pixelSize: 14
@@ -158,7 +158,7 @@ Rectangle {
 
         Text {
             x: 20
-            text: "选集"
+            text: qsTr("选集")
             textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 16
