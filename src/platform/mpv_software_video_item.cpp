@@ -81,6 +81,14 @@ private:
         };
         if (mpv().render_context_render(m_context, params) < 0)
             return;
+        // libmpv leaves the padding byte of "bgr0" at zero, where Format_RGB32
+        // wants 0xff. Drawn as it is, the picture is transparent wherever the
+        // window has an alpha channel (a Wayland surface), though X11 shows it.
+        for (int y = 0; y < size.height(); ++y) {
+            auto *pixel = reinterpret_cast<quint32 *>(frame.scanLine(y));
+            for (int x = 0; x < size.width(); ++x)
+                pixel[x] |= 0xff000000u;
+        }
         QMetaObject::invokeMethod(m_item, [item = m_item, serial = m_core->serial(), frame] {
             item->showFrame(serial, frame);
         }, Qt::QueuedConnection);
