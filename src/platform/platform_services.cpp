@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <exception>
 
@@ -21,6 +22,28 @@ QString ensureLocation(QStandardPaths::StandardLocation location, const char *wh
     if (path.isEmpty() || !QDir().mkpath(path))
         return QStringLiteral("no writable %1 folder").arg(QLatin1String(what));
     return {};
+}
+
+// Whether Qt will run on X11 (xcb), decided as Qt decides before it can be
+// asked: the -platform argument, QT_QPA_PLATFORM, then the session's type.
+// Unsure counts as not X11.
+bool surelyX11()
+{
+    QFile commandLine(QStringLiteral("/proc/self/cmdline"));
+    QByteArray platform;
+    if (commandLine.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> arguments = commandLine.readAll().split('\0');
+        for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
+            if (arguments.at(i) == "-platform" || arguments.at(i) == "--platform")
+                platform = arguments.at(i + 1);
+        }
+    }
+    if (platform.isEmpty())
+        platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty())
+        return platform.startsWith("xcb");
+    return qEnvironmentVariable("XDG_SESSION_TYPE") != QLatin1String("wayland") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && !qEnvironmentVariableIsEmpty("DISPLAY");
 }
 
 } // namespace
@@ -61,8 +84,11 @@ std::vector<Service> defaultServices()
              if (QCoreApplication::instance())
                  return QStringLiteral("too late: the application object already exists");
              // A scene graph that draws without OpenGL has no context to share,
-             // and the shared one would load the OpenGL driver for nothing.
-             if (!SoftwareRendering::sceneGraphIsSoftware())
+             // and on X11 the shared one would load the OpenGL driver for
+             // nothing. A page shown in this process needs it all the same:
+             // the engine reads the shared context's format as it starts, even
+             // when it draws in software, and crashes without one.
+             if (!SoftwareRendering::sceneGraphIsSoftware() || !surelyX11())
                  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
              return QString();
          }},

@@ -4,6 +4,8 @@
 #include <QQuickWindow>
 #include <QtGlobal>
 
+#include <wayland-client.h>
+
 namespace {
 
 constexpr char kVertexShaderSetting[] = "DRAW_USE_LLVM";
@@ -22,10 +24,44 @@ bool hasGpu()
     const QString forced = qEnvironmentVariable("LIBGL_ALWAYS_SOFTWARE");
     if (!forced.isEmpty() && forced != QLatin1String("0") && forced.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0)
         return false;
-    return !QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty();
+    if (QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty())
+        return false;
+    return waylandCompositor() != Compositor::SharedMemoryOnly;
 }
 
+void noteGlobal(void *gpuBuffers, wl_registry *, uint32_t, const char *interface, uint32_t)
+{
+    const QLatin1String name(interface);
+    if (name == QLatin1String("zwp_linux_dmabuf_v1") || name == QLatin1String("wl_drm"))
+        *static_cast<bool *>(gpuBuffers) = true;
+}
+
+void noteGlobalRemoved(void *, wl_registry *, uint32_t) { }
+
+const wl_registry_listener kRegistryListener = {noteGlobal, noteGlobalRemoved};
+
 } // namespace
+
+Compositor waylandCompositor()
+{
+    // WAYLAND_SOCKET hands over a single connection, which is Qt's to take.
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
+        return Compositor::None;
+    // A connection of its own, for one round trip: the compositor lists its
+    // globals in answer to the registry request.
+    wl_display *display = wl_display_connect(nullptr);
+    if (!display)
+        return Compositor::None;
+    bool gpuBuffers = false;
+    wl_registry *registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &kRegistryListener, &gpuBuffers);
+    const bool answered = wl_display_roundtrip(display) >= 0;
+    wl_registry_destroy(registry);
+    wl_display_disconnect(display);
+    if (!answered)
+        return Compositor::None;
+    return gpuBuffers ? Compositor::GpuBuffers : Compositor::SharedMemoryOnly;
+}
 
 void chooseSceneGraph()
 {

@@ -16,12 +16,24 @@
 namespace SoftwareRendering {
 
 // Picks what the scene graph draws with, before the first window: Qt's own
-// software renderer on a machine without a GPU (no render node under
-// /dev/dri, or LIBGL_ALWAYS_SOFTWARE), where OpenGL would be emulated by
-// llvmpipe at a cost of shader compilations and about 60 MiB of compiler;
-// OpenGL otherwise. QT_QUICK_BACKEND, when set, decides: "software" or
-// OpenGL for anything else.
+// software renderer where no GPU can draw the window (no render node under
+// /dev/dri, LIBGL_ALWAYS_SOFTWARE, or a Wayland compositor that takes no GPU
+// buffers), where OpenGL would be emulated by llvmpipe at a cost of shader
+// compilations and about 60 MiB of compiler; OpenGL otherwise.
+// QT_QUICK_BACKEND, when set, decides: "software" or OpenGL for anything else.
 void chooseSceneGraph();
+
+// What the session's Wayland compositor (WAYLAND_DISPLAY) accepts from its
+// clients. One that offers neither linux-dmabuf nor wl_drm, such as Weston's
+// headless back-end or a remote-desktop compositor, takes shared memory only:
+// Mesa then answers OpenGL with llvmpipe even on a machine with a GPU, for
+// the app's own windows and, through XWayland, for X11 ones alike.
+enum class Compositor {
+    None, // no Wayland session, or no answer from it
+    GpuBuffers,
+    SharedMemoryOnly,
+};
+Compositor waylandCompositor();
 // Whether the scene graph draws (or will draw) with Qt's software renderer.
 bool sceneGraphIsSoftware();
 
