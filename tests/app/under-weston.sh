@@ -24,8 +24,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-# A timeout's signal ends the run through the same clean-up.
-trap 'exit 143' TERM INT
+# A timeout's signal, or a reader of the output that went away, ends the run
+# through the same clean-up.
+trap 'exit 143' TERM INT HUP PIPE
 
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
