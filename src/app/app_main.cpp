@@ -6,6 +6,7 @@
 #include "platform/platform_services.h"
 #include "platform/software_rendering.h"
 #include "display_scale.h"
+#include "language_choice.h"
 #include "scale_choice.h"
 #include "site_choice.h"
 #include "start_options.h"
@@ -16,6 +17,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QTranslator>
 #include <QVariantMap>
 #include <QWindow>
 #include <clocale>
@@ -63,6 +65,13 @@ int runApp(int argc, char *argv[], const std::function<void(QQmlApplicationEngin
         std::fprintf(stderr, "%s\n", qPrintable(scale.error));
         return kUsageExitStatus;
     }
+    LanguageSettings languageSettings = languageSettingsFromEnvironment();
+    languageSettings.commandLine = options.language;
+    const LanguageChoice language = chooseLanguage(languageSettings);
+    if (!language.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(language.error));
+        return kUsageExitStatus;
+    }
     if (options.remember && !rememberSite(site.url))
         std::fprintf(stderr, "solvanto: could not store the site in %s; it is used for this run only\n",
                      qPrintable(siteSettings.preferencesFile));
@@ -102,6 +111,11 @@ int runApp(int argc, char *argv[], const std::function<void(QQmlApplicationEngin
     QFont font = QGuiApplication::font();
     font.setFamily(QStringLiteral("Noto Sans CJK SC"));
     QGuiApplication::setFont(font);
+    // The interface's texts in the language chosen, before the first screen is built.
+    QTranslator translator;
+    if (!installInterfaceTranslator(app, translator, language.language))
+        std::fprintf(stderr, "solvanto: the %s texts are missing from this build; showing the Chinese ones\n",
+                     qPrintable(language.language));
 
     // Every control is drawn by the app itself: the plainest style loads fastest.
     QQuickStyle::setStyle(QStringLiteral("Basic"));

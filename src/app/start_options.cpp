@@ -29,12 +29,18 @@ struct Parser {
                        "to the window's height. Wins over SOLVANTO_SCALE and the key scale in the "
                        "preferences file."),
         QStringLiteral("F")};
+    QCommandLineOption language{
+        QStringList{QStringLiteral("lang")},
+        QStringLiteral("Language of the interface: zh (Chinese, the default whatever the system's "
+                       "language) or en (English). Wins over SOLVANTO_LANG and the key lang in the "
+                       "preferences file."),
+        QStringLiteral("zh|en")};
 
     Parser() : help(parser.addHelpOption())
     {
         parser.setApplicationDescription(
             QStringLiteral("Solvanto: a video catalogue browser driven like a television."));
-        parser.addOptions({version, server, remember, windowed, scale});
+        parser.addOptions({version, server, remember, windowed, scale, language});
     }
 };
 
@@ -69,6 +75,8 @@ StartOptions parseStartOptions(const QStringList &arguments)
     options.windowed = p.parser.isSet(p.windowed);
     if (p.parser.isSet(p.scale))
         options.scale = p.parser.value(p.scale);
+    if (p.parser.isSet(p.language))
+        options.language = p.parser.value(p.language);
     if (options.remember && !options.server) {
         options.action = StartOptions::Action::Fail;
         options.error = QStringLiteral("solvanto: --remember stores the --server address, but no --server URL was given");

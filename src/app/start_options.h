@@ -5,7 +5,7 @@
 #include <optional>
 
 // The command line of the app:
-//   solvanto [--server URL | -s URL] [--remember] [--windowed] [--scale F] [--help] [--version]
+//   solvanto [--server URL | -s URL] [--remember] [--windowed] [--scale F] [--lang zh|en] [--help] [--version]
 // Parsing needs no application object, so --version, --help and every error
 // are answered before anything starts (and without a display).
 struct StartOptions {
@@ -16,6 +16,7 @@ struct StartOptions {
     bool remember = false;           // store the --server value in the preferences
     bool windowed = false;           // a 1280x720 window instead of full-screen
     std::optional<QString> scale;    // the user's interface scale, as given, checked later
+    std::optional<QString> language; // the interface's language, as given, checked later
     QString error;                   // Fail: one line for stderr
 };
 

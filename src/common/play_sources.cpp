@@ -2,6 +2,7 @@
 
 #include "debug_log.h"
 
+#include <QCoreApplication>
 #include <QJsonValue>
 #include <QVariantMap>
 
@@ -155,16 +156,16 @@ bool parseDetail(const QJsonObject &record, QVector<Source> *sources)
 QString detailLabel(int index)
 {
     switch (index) {
-    case 0: return QStringLiteral("主线路");
-    case 1: return QStringLiteral("线路二");
-    case 2: return QStringLiteral("线路三");
-    default: return QStringLiteral("线路") + QString::number(index + 1);
+    case 0: return QCoreApplication::translate("PlaySources", "主线路");
+    case 1: return QCoreApplication::translate("PlaySources", "线路二");
+    case 2: return QCoreApplication::translate("PlaySources", "线路三");
+    default: return QCoreApplication::translate("PlaySources", "线路%1").arg(index + 1);
     }
 }
 
 QString playerLabel(int index)
 {
-    return index == 3 ? QStringLiteral("线路四") : detailLabel(index);
+    return index == 3 ? QCoreApplication::translate("PlaySources", "线路四") : detailLabel(index);
 }
 
 QVariantList toVariant(const QVector<Episode> &episodes)

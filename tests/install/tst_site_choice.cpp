@@ -1,7 +1,9 @@
 // The site the app talks to and its command line, without starting the UI.
+#include "app/language_choice.h"
 #include "app/scale_choice.h"
 #include "app/site_choice.h"
 #include "app/start_options.h"
+#include "common/play_sources.h"
 #include "platform/preferences.h"
 
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QUrl>
 
 #include <functional>
@@ -43,6 +46,9 @@ private slots:
     void commandLine();
     void scale_data();
     void scale();
+    void language_data();
+    void language();
+    void englishCatalogueIsBuiltIn();
     void helpNamesTheOptions();
     void rememberedSiteIsReadBack();
     void readingCreatesNothing();
@@ -198,6 +204,8 @@ void TestSiteChoice::commandLine_data()
                                           << "Missing value after '--server'";
     QTest::newRow("scale without value") << QStringList{"--scale"} << A::Fail << notGiven << false << false
                                          << "Missing value after '--scale'";
+    QTest::newRow("lang without value") << QStringList{"--lang"} << A::Fail << notGiven << false << false
+                                        << "Missing value after '--lang'";
     QTest::newRow("remember alone") << QStringList{"--remember"} << A::Fail << notGiven << false << false
                                     << "no --server URL was given";
     QTest::newRow("positional url") << QStringList{url} << A::Fail << notGiven << false << false
@@ -294,10 +302,91 @@ void TestSiteChoice::scale()
     }
 }
 
+void TestSiteChoice::language_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QVariant>("variable");
+    QTest::addColumn<QVariant>("key");
+    QTest::addColumn<QString>("language");       // empty: an error is expected
+    QTest::addColumn<QStringList>("errorNames"); // what the error line must name
+
+    const QVariant none = notGiven;
+    // Chinese unless asked otherwise, whatever the system's locale says.
+    QTest::newRow("nothing: zh") << QStringList{} << none << none << "zh" << QStringList();
+    QTest::newRow("option") << QStringList{"--lang", "en"} << none << none << "en" << QStringList();
+    QTest::newRow("option=") << QStringList{"--lang=en"} << none << none << "en" << QStringList();
+    QTest::newRow("option over variable") << QStringList{"--lang", "zh"} << QVariant("en") << QVariant("en")
+                                          << "zh" << QStringList();
+    QTest::newRow("variable over key") << QStringList{} << QVariant("en") << QVariant("zh") << "en" << QStringList();
+    QTest::newRow("key") << QStringList{} << none << QVariant("en") << "en" << QStringList();
+    QTest::newRow("empty variable is not set") << QStringList{} << QVariant("") << QVariant("en") << "en"
+                                               << QStringList();
+    QTest::newRow("blanks") << QStringList{"--lang", " en "} << none << none << "en" << QStringList();
+    // A bad value of the winning setting is an error, never skipped.
+    const auto bad = [](const char *name, QStringList a, QVariant v, QVariant k, QStringList names) {
+        QTest::newRow(name) << a << v << k << QString() << names;
+    };
+    bad("unknown option value", {"--lang", "fr"}, QVariant("en"), none, {"\"fr\"", "--lang"});
+    bad("locale name", {}, QVariant("en_US.UTF-8"), QVariant("en"),
+        {"\"en_US.UTF-8\"", "environment variable SOLVANTO_LANG"});
+    bad("capitals", {}, none, QVariant("EN"), {"\"EN\"", "the key lang in " + kPrefsFile});
+    bad("empty option", {"--lang", ""}, QVariant("en"), none, {"\"\"", "--lang"});
+    bad("newline on one line", {}, QVariant("en\nzh"), none, {"\"en\\x0azh\""});
+}
+
+void TestSiteChoice::language()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QVariant, variable);
+    QFETCH(QVariant, key);
+    QFETCH(QString, language);
+    QFETCH(QStringList, errorNames);
+
+    arguments.prepend(QStringLiteral("solvanto"));
+    const StartOptions options = parseStartOptions(withoutToolkitOptions(arguments));
+    QCOMPARE(options.action, StartOptions::Action::Run);
+    LanguageSettings settings;
+    settings.commandLine = options.language;
+    settings.environment = given(variable);
+    settings.preferences = given(key);
+    settings.preferencesFile = kPrefsFile;
+    const LanguageChoice choice = chooseLanguage(settings);
+    if (language.isEmpty()) {
+        QVERIFY2(!choice.ok(), qPrintable(choice.language));
+        QVERIFY(choice.error.startsWith(QLatin1String("solvanto: ")));
+        QVERIFY(!choice.error.contains(QLatin1Char('\n')));
+        for (const QString &name : errorNames)
+            QVERIFY2(choice.error.contains(name), qPrintable(choice.error + " lacks " + name));
+    } else {
+        QVERIFY2(choice.ok(), qPrintable(choice.error));
+        QCOMPARE(choice.language, language);
+    }
+}
+
+// The English catalogue is in the app's resources and covers texts made in C++;
+// Chinese installs nothing, so the texts stay as written.
+void TestSiteChoice::englishCatalogueIsBuiltIn()
+{
+    QTranslator none;
+    QVERIFY(installInterfaceTranslator(*QCoreApplication::instance(), none, QStringLiteral("zh")));
+    QVERIFY(none.isEmpty());
+    QCOMPARE(QCoreApplication::translate("HomePageState", "首页"), QStringLiteral("首页"));
+
+    QTranslator english;
+    QVERIFY(installInterfaceTranslator(*QCoreApplication::instance(), english, QStringLiteral("en")));
+    QCOMPARE(QCoreApplication::translate("HomePageState", "首页"), QStringLiteral("Home"));
+    QCOMPARE(QCoreApplication::translate("HistoryPageState", "共 %1 条记录").arg(3), QStringLiteral("3 entries"));
+    QCOMPARE(PlaySources::detailLabel(0), QStringLiteral("Main source"));
+    QCOMPARE(PlaySources::detailLabel(6), QStringLiteral("Source 7"));
+    QCoreApplication::removeTranslator(&english);
+    QCOMPARE(QCoreApplication::translate("HomePageState", "首页"), QStringLiteral("首页"));
+}
+
 void TestSiteChoice::helpNamesTheOptions()
 {
     const QString help = startHelpText();
-    for (const char *option : {"--server <URL>", "-s", "--remember", "--windowed", "--scale <F>", "--version", "--help"})
+    for (const char *option : {"--server <URL>", "-s", "--remember", "--windowed", "--scale <F>", "--lang <zh|en>", "--version",
+                               "--help"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
 }
 

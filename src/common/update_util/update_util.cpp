@@ -42,7 +42,7 @@ void logError(const QString &error)
 
 QString UpdateUtil::fallbackDescription()
 {
-    return QStringLiteral("发现新版本，请更新体验更多功能。");
+    return tr("发现新版本，请更新体验更多功能。");
 }
 
 QString UpdateUtil::dialogUrl()
@@ -180,7 +180,7 @@ void UpdateDialogState::startDownload()
 {
     if (UpdateUtil::openLink(m_link))
         return;
-    setNotice(QStringLiteral("无法打开下载链接"));
+    setNotice(tr("无法打开下载链接"));
     m_noticeTimer.start();
 }
 

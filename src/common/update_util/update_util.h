@@ -85,7 +85,7 @@ public:
 
     QString link() const { return m_link; }
     void setLink(const QString &link);
-    QString updateCaption() const { return QStringLiteral("立即更新"); }
+    QString updateCaption() const { return tr("立即更新"); }
     QString notice() const { return m_notice; }
 
     // The update button: opens the link, or shows the notice for 4 seconds.

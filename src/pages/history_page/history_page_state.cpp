@@ -96,7 +96,7 @@ void HistoryPageState::setHistory(const QJsonArray &entries)
 
 QString HistoryPageState::countText() const
 {
-    return QStringLiteral("共 ") + QString::number(m_historyList.size()) + QStringLiteral(" 条记录");
+    return tr("共 %1 条记录").arg(m_historyList.size());
 }
 
 void HistoryPageState::loadHistory()

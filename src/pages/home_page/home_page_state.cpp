@@ -94,8 +94,8 @@ HomePageState::HomePageState(QObject *parent)
                     {QStringLiteral("site"), QString()}};
     m_filterOptions = {{QStringLiteral("year"), QJsonArray()},
                        {QStringLiteral("area"), QJsonArray()},
-                       {QStringLiteral("order"), QJsonArray{option(QStringLiteral("按时间"), QStringLiteral("time")),
-                                                            option(QStringLiteral("按热度"), QStringLiteral("hits"))}}};
+                       {QStringLiteral("order"), QJsonArray{option(tr("按时间"), QStringLiteral("time")),
+                                                            option(tr("按热度"), QStringLiteral("hits"))}}};
 
     m_connectTimer.setSingleShot(true);
     connect(&m_connectTimer, &QTimer::timeout, this, [this] {
@@ -117,7 +117,7 @@ HomePageState::~HomePageState() = default;
 
 QJsonObject HomePageState::homeEntry()
 {
-    return sectionEntry(QStringLiteral("首页"), 0, QStringLiteral("home"));
+    return sectionEntry(tr("首页"), 0, QStringLiteral("home"));
 }
 
 QString HomePageState::iconFor(const QString &typeName)
@@ -285,14 +285,14 @@ void HomePageState::failInit(const QString &error)
 QJsonArray HomePageState::yearOptions() const
 {
     const int year = m_clock().date().year();
-    return {option(QStringLiteral("今年"), QString::number(year)),
-            option(QStringLiteral("去年"), QString::number(year - 1)),
+    return {option(tr("今年"), QString::number(year)),
+            option(tr("去年"), QString::number(year - 1)),
             option(QStringLiteral("2023"), QStringLiteral("2023")),
             option(QStringLiteral("2022"), QStringLiteral("2022")),
-            option(QStringLiteral("90年代"), QStringLiteral("199")),
-            option(QStringLiteral("80年代"), QStringLiteral("198")),
-            option(QStringLiteral("70年代"), QStringLiteral("197")),
-            option(QStringLiteral("更早"), QStringLiteral("older"))};
+            option(tr("90年代"), QStringLiteral("199")),
+            option(tr("80年代"), QStringLiteral("198")),
+            option(tr("70年代"), QStringLiteral("197")),
+            option(tr("更早"), QStringLiteral("older"))};
 }
 
 void HomePageState::loadConfig(std::function<void()> done)
@@ -345,9 +345,9 @@ void HomePageState::loadCategories(std::function<void()> done)
                 category.insert(kIcon, iconFor(JsonText::textForm(category.value(kTypeName))));
                 sections.append(category);
             }
-            sections.append(sectionEntry(QStringLiteral("搜索"), -2, QStringLiteral("search")));
-            sections.append(sectionEntry(QStringLiteral("历史"), -3, QStringLiteral("history")));
-            sections.append(sectionEntry(QStringLiteral("关于"), -1, QStringLiteral("info_outline")));
+            sections.append(sectionEntry(tr("搜索"), -2, QStringLiteral("search")));
+            sections.append(sectionEntry(tr("历史"), -3, QStringLiteral("history")));
+            sections.append(sectionEntry(tr("关于"), -1, QStringLiteral("info_outline")));
             setSections(sections);
         }
         done();
@@ -494,7 +494,7 @@ void HomePageState::fetchHomeSection(int generation, std::function<void(bool)> d
             if (!hotList)
                 return fail(hotError);
             if (!hotList->isEmpty()) {
-                putRow(*rows, QStringLiteral("正在热播"), *hotList);
+                putRow(*rows, tr("正在热播"), *hotList);
                 if (!hasHero()) {
                     if (!hotList->first().isObject())
                         return fail(QStringLiteral("TypeError: a title is not an object"));
@@ -534,7 +534,7 @@ void HomePageState::fetchHomeRow(int generation, QJsonArray walk, int position,
             return done(false);
         }
         if (!list->isEmpty())
-            putRow(*rows, QStringLiteral("最新") + JsonText::textForm(section.value(kTypeName)), *list);
+            putRow(*rows, tr("最新%1").arg(JsonText::textForm(section.value(kTypeName))), *list);
         fetchHomeRow(generation, walk, position + 1, rows, done);
     });
 }
@@ -605,7 +605,7 @@ QVariantList HomePageState::filterRowData() const
     const QString sectionText = JsonText::textForm(selectedSection().value(kTypeId));
 
     const auto row = [](const QString &title, const QString &kind, const QString &current, QVariantList options) {
-        QVariantList items{filterItem(QStringLiteral("全部"), QString(), current)};
+        QVariantList items{filterItem(tr("全部"), QString(), current)};
         items.append(options);
         return QVariantMap{{QStringLiteral("title"), title}, {QStringLiteral("kind"), kind},
                            {QStringLiteral("items"), items}};
@@ -628,17 +628,17 @@ QVariantList HomePageState::filterRowData() const
             subCategories.append(category);
     }
     if (!subCategories.isEmpty())
-        rows.append(row(QStringLiteral("类型"), QStringLiteral("subType"), m_selectedSubType.value_or(QString()),
+        rows.append(row(tr("类型"), QStringLiteral("subType"), m_selectedSubType.value_or(QString()),
                         items(subCategories, m_selectedSubType.value_or(QString()), SiteConfig::Form::Category)));
     const QJsonArray years = m_filterOptions.value(QStringLiteral("year")).toArray();
     if (!years.isEmpty())
-        rows.append(row(QStringLiteral("年份"), QStringLiteral("year"), m_selectedYear,
+        rows.append(row(tr("年份"), QStringLiteral("year"), m_selectedYear,
                         items(years, m_selectedYear, SiteConfig::Form::NameValue)));
     const QJsonArray areas = m_filterOptions.value(QStringLiteral("area")).toArray();
     if (!areas.isEmpty())
-        rows.append(row(QStringLiteral("地区"), QStringLiteral("area"), m_selectedArea,
+        rows.append(row(tr("地区"), QStringLiteral("area"), m_selectedArea,
                         items(areas, m_selectedArea, SiteConfig::Form::Text)));
-    rows.append(row(QStringLiteral("排序"), QStringLiteral("order"), m_selectedOrder,
+    rows.append(row(tr("排序"), QStringLiteral("order"), m_selectedOrder,
                     items(m_filterOptions.value(QStringLiteral("order")).toArray(), m_selectedOrder, SiteConfig::Form::NameValue)));
     return rows;
 }

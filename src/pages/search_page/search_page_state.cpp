@@ -25,7 +25,7 @@ void SearchPageState::setHistory(const QStringList &history)
 
 QString SearchPageState::emptyMessage() const
 {
-    return m_keyword.isEmpty() ? QStringLiteral("想看点什么呢？") : QStringLiteral("未找到相关视频");
+    return m_keyword.isEmpty() ? tr("想看点什么呢？") : tr("未找到相关视频");
 }
 
 void SearchPageState::setKeyword(const QString &keyword)

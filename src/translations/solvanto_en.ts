@@ -1,0 +1,356 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>AboutPage</name>
+    <message>
+        <source>版本号：v%1</source>
+        <translation>Version: v%1</translation>
+    </message>
+    <message>
+        <source>官方网址</source>
+        <translation>Website</translation>
+    </message>
+    <message>
+        <source>连接地址：%1</source>
+        <translation>Connected to: %1</translation>
+    </message>
+    <message>
+        <source>© Solvanto. 保留所有权利。</source>
+        <translation>© Solvanto. All rights reserved.</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectingView</name>
+    <message>
+        <source>正在尝试连接服务器...</source>
+        <translation>Connecting to the server...</translation>
+    </message>
+</context>
+<context>
+    <name>DetailContent</name>
+    <message>
+        <source>立即播放</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>返回首页</source>
+        <translation>Back to home</translation>
+    </message>
+    <message>
+        <source>选集列表：</source>
+        <translation>Episodes:</translation>
+    </message>
+</context>
+<context>
+    <name>DetailInfo</name>
+    <message>
+        <source>高清</source>
+        <translation>HD</translation>
+    </message>
+    <message>
+        <source>导演：</source>
+        <translation>Director:</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>主演：</source>
+        <translation>Cast:</translation>
+    </message>
+    <message>
+        <source>剧情介绍：</source>
+        <translation>Synopsis:</translation>
+    </message>
+    <message>
+        <source>暂无介绍</source>
+        <translation>No synopsis</translation>
+    </message>
+</context>
+<context>
+    <name>DetailPage</name>
+    <message>
+        <source>获取详情失败</source>
+        <translation>Could not load the details</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorView</name>
+    <message>
+        <source>网络连接困难</source>
+        <translation>Network trouble</translation>
+    </message>
+    <message>
+        <source>连接 API 服务器超时，请检查您的网络设置</source>
+        <translation>The server did not answer in time. Please check your network settings.</translation>
+    </message>
+</context>
+<context>
+    <name>HeroInfo</name>
+    <message>
+        <source>加载中...</source>
+        <translation>Loading...</translation>
+    </message>
+    <message>
+        <source>正在获取内容详情...</source>
+        <translation>Loading the details...</translation>
+    </message>
+    <message>
+        <source>立即播放</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>详情介绍</source>
+        <translation>Details</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryPage</name>
+    <message>
+        <source>观看历史</source>
+        <translation>Watch history</translation>
+    </message>
+    <message>
+        <source>清空历史</source>
+        <translation>Clear history</translation>
+    </message>
+    <message>
+        <source>暂无观看历史</source>
+        <translation>No watch history yet</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryPageState</name>
+    <message>
+        <source>共 %1 条记录</source>
+        <translation>%1 entries</translation>
+    </message>
+</context>
+<context>
+    <name>HomePageState</name>
+    <message>
+        <source>按时间</source>
+        <translation>Newest</translation>
+    </message>
+    <message>
+        <source>按热度</source>
+        <translation>Most watched</translation>
+    </message>
+    <message>
+        <source>首页</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>今年</source>
+        <translation>This year</translation>
+    </message>
+    <message>
+        <source>去年</source>
+        <translation>Last year</translation>
+    </message>
+    <message>
+        <source>90年代</source>
+        <translation>1990s</translation>
+    </message>
+    <message>
+        <source>80年代</source>
+        <translation>1980s</translation>
+    </message>
+    <message>
+        <source>70年代</source>
+        <translation>1970s</translation>
+    </message>
+    <message>
+        <source>更早</source>
+        <translation>Earlier</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>历史</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>正在热播</source>
+        <translation>Trending</translation>
+    </message>
+    <message>
+        <source>最新%1</source>
+        <translation>New: %1</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>年份</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>地区</source>
+        <translation>Region</translation>
+    </message>
+    <message>
+        <source>排序</source>
+        <translation>Sort</translation>
+    </message>
+</context>
+<context>
+    <name>LoadingView</name>
+    <message>
+        <source>正在加载视频...</source>
+        <translation>Loading the video...</translation>
+    </message>
+</context>
+<context>
+    <name>Pagination</name>
+    <message>
+        <source>上一页</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>第 %1 / %2 页</source>
+        <translation>Page %1 / %2</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>Next</translation>
+    </message>
+</context>
+<context>
+    <name>PlaySources</name>
+    <message>
+        <source>主线路</source>
+        <translation>Main source</translation>
+    </message>
+    <message>
+        <source>线路二</source>
+        <translation>Source 2</translation>
+    </message>
+    <message>
+        <source>线路三</source>
+        <translation>Source 3</translation>
+    </message>
+    <message>
+        <source>线路%1</source>
+        <translation>Source %1</translation>
+    </message>
+    <message>
+        <source>线路四</source>
+        <translation>Source 4</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerArea</name>
+    <message>
+        <source>视频加载失败</source>
+        <translation>The video could not be loaded</translation>
+    </message>
+</context>
+<context>
+    <name>RetryButton</name>
+    <message>
+        <source>立即重试</source>
+        <translation>Retry</translation>
+    </message>
+</context>
+<context>
+    <name>SearchPageState</name>
+    <message>
+        <source>想看点什么呢？</source>
+        <translation>What would you like to watch?</translation>
+    </message>
+    <message>
+        <source>未找到相关视频</source>
+        <translation>No videos found</translation>
+    </message>
+</context>
+<context>
+    <name>SearchSidePanel</name>
+    <message>
+        <source>返回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>搜索视频</source>
+        <translation>Search videos</translation>
+    </message>
+    <message>
+        <source>输入片名、导演、主演...</source>
+        <translation>Title, director, cast...</translation>
+    </message>
+    <message>
+        <source>搜索历史</source>
+        <translation>Recent searches</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutTips</name>
+    <message>
+        <source>遥控器快捷键：
+OK键：播放/暂停
+方向下：选中进度条
+方向左：返回侧边栏</source>
+        <translation>Remote keys:
+OK: play/pause
+Down: progress bar
+Left: back to the side panel</translation>
+    </message>
+</context>
+<context>
+    <name>SidePanel</name>
+    <message>
+        <source>播放源</source>
+        <translation>Sources</translation>
+    </message>
+    <message>
+        <source>选集</source>
+        <translation>Episodes</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDialog</name>
+    <message>
+        <source>发现新版本 V%1</source>
+        <translation>New version V%1</translation>
+    </message>
+    <message>
+        <source>以后再说</source>
+        <translation>Later</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDialogState</name>
+    <message>
+        <source>无法打开下载链接</source>
+        <translation>Could not open the download link</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>Update now</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateUtil</name>
+    <message>
+        <source>发现新版本，请更新体验更多功能。</source>
+        <translation>A new version is out: update to get more features.</translation>
+    </message>
+</context>
+</TS>
