@@ -69,7 +69,9 @@ public:
         reply->setReadBufferSize(ImageCache::kMaxPictureBytes + kSlackBytes);
         connect(reply, &QNetworkReply::metaDataChanged, this, &PictureGuard::check);
         connect(reply, &QNetworkReply::readyRead, this, &PictureGuard::check);
-        connect(reply, &QNetworkReply::finished, this, [this] { m_received = m_reply->bytesAvailable(); });
+        // What it held when it ended, aborted (then nothing is left to read) or not.
+        connect(reply, &QNetworkReply::finished, this,
+                [this] { m_received = std::max(m_received, m_reply->bytesAvailable()); });
     }
     ~PictureGuard() override { MemoryTrim::released(m_received); }
 

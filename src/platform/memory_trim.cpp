@@ -16,6 +16,7 @@ namespace MemoryTrim {
 
 namespace {
 std::atomic<long long> freedSinceTrim{0};
+std::atomic<int> trims{0};
 }
 
 void soon()
@@ -32,10 +33,16 @@ void soon()
         QObject::connect(timer, &QTimer::timeout, [] {
             freedSinceTrim = 0;
             malloc_trim(0);
+            ++trims;
         });
     }
     timer->start();
 #endif
+}
+
+int trimsDone()
+{
+    return trims;
 }
 
 void released(long long bytes)

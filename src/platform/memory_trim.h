@@ -17,6 +17,9 @@ void soon();
 inline constexpr long long kTrimAfterFreedBytes = 8ll * 1024 * 1024;
 void released(long long bytes);
 
+// How many trims have run in this process.
+int trimsDone();
+
 // Caps this process's allocator heap arenas at one per processor core (at least
 // two). glibc otherwise gives up to eight per core to threads that allocate, and
 // the player's decoder threads and the renderer's threads each keep one mostly

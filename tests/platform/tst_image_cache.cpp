@@ -3,6 +3,7 @@
 #include "catalogue_fixture.h"
 #include "common/watch_history.h"
 #include "image_cache.h"
+#include "memory_trim.h"
 #include "picture_header.h"
 #include "platform/preferences.h"
 #include "update_util.h"
@@ -361,30 +362,33 @@ private slots:
     // expected state (a picture in Error, the update dialog with its buttons on
     // the screen, a playback position under a short key that reads back), the
     // process's peak memory grows by less than the row's bound, and a timer on
-    // the interface thread is never 200 ms late.
+    // the interface thread is never 200 ms late. Once a picture's item is gone,
+    // what its download held goes back to the system (the heap is trimmed).
     void hostileServer_data()
     {
         QTest::addColumn<QString>("kind");        // image, poster, update or title id
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("idleLimitMs");
         QTest::addColumn<qint64>("peakBoundMiB");
+        QTest::addColumn<bool>("trimmed");        // the heap is trimmed once the picture's item is gone
         const QString image = "image", poster = "poster";
         // Refused at its header; decoded, it would keep a processor busy for a minute.
         for (const QString &kind : {image, poster})
-            QTest::addRow("30000×30000 PNG, %s", qPrintable(kind)) << kind << "/posters/huge.png" << 30000 << qint64(16);
+            QTest::addRow("30000×30000 PNG, %s", qPrintable(kind))
+                << kind << "/posters/huge.png" << 30000 << qint64(16) << false;
         // Cut at 10 MiB as it arrives, not by the idle limit: the reply's buffer
         // never holds much more.
         for (const QString &kind : {image, poster})
             QTest::addRow("200 MB picture without a length, %s", qPrintable(kind))
-                << kind << "/posters/endless.png" << 30000 << qint64(40);
+                << kind << "/posters/endless.png" << 30000 << qint64(40) << true;
         // Stops after 100 KB: aborted at the idle limit.
         for (const QString &kind : {image, poster})
             QTest::addRow("picture that stops sending, %s", qPrintable(kind))
-                << kind << "/posters/stalled.png" << 1000 << qint64(16);
+                << kind << "/posters/stalled.png" << 1000 << qint64(16) << false;
         // A config answer with a 1 000-digit version and a 1 MB description.
-        QTest::newRow("1 MB update text") << "update" << "" << 0 << qint64(64);
+        QTest::newRow("1 MB update text") << "update" << "" << 0 << qint64(64) << false;
         // Played and stored as the player does, on the store's writer thread.
-        QTest::newRow("100 KB title id") << "title id" << "" << 0 << qint64(16);
+        QTest::newRow("100 KB title id") << "title id" << "" << 0 << qint64(16) << false;
     }
 
     void hostileServer()
@@ -393,6 +397,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(int, idleLimitMs);
         QFETCH(qint64, peakBoundMiB);
+        QFETCH(bool, trimmed);
         CatalogueFixture catalogue;
         const QByteArray huge = blackPng(30000, 30000);
         QVERIFY(huge.size() < ImageCache::kMaxPictureBytes); // under the download limit
@@ -488,6 +493,12 @@ private slots:
         if (picture) {
             // Asked once; what was refused is not kept for the next start either.
             QCOMPARE(catalogue.server->requestLog().filter(path).size(), 1);
+            // The 10 MiB a download held is freed; the heap is then trimmed, so it
+            // goes back to the system instead of staying resident.
+            const int trimsBefore = MemoryTrim::trimsDone();
+            picture.reset();
+            if (trimmed)
+                QTRY_VERIFY_WITH_TIMEOUT(MemoryTrim::trimsDone() > trimsBefore, 8000);
         } else if (kind == "update") {
             QObject *dialog = home->findChild<QObject *>("updateDialog");
             QCOMPARE(dialog->findChild<QQuickItem *>("updateTitle")->property("text").toString(),
