@@ -88,6 +88,13 @@
     </message>
 </context>
 <context>
+    <name>FilterRow</name>
+    <message>
+        <source>%1：</source>
+        <translation>%1:</translation>
+    </message>
+</context>
+<context>
     <name>HeroInfo</name>
     <message>
         <source>加载中...</source>

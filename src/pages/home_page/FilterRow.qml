@@ -20,7 +20,7 @@ Item {
     Text {
         id: titleText
         anchors.verticalCenter: line.verticalCenter
-        text: filterRow.title + "："
+        text: qsTr("%1：").arg(filterRow.title)
         textFormat: Text.PlainText
         color: Theme.grey
         font.pixelSize: Theme.bodySize
