@@ -14,8 +14,32 @@ StackView {
     // A pushed screen has closed; `revealed` is the screen under it, now on top.
     signal screenClosed(Item closed, Item revealed)
 
+    // The screens, by name: every screen is opened through one of these.
+    readonly property url detailScreen: Qt.resolvedUrl("../pages/detail_page/DetailPage.qml")
+    readonly property url playerScreen: Qt.resolvedUrl("../pages/video_page/VideoPage.qml")
+    readonly property url searchScreen: Qt.resolvedUrl("../pages/search_page/SearchPage.qml")
+    readonly property url historyScreen: Qt.resolvedUrl("../pages/history_page/HistoryPage.qml")
+
     function open(url, properties) {
         return stack.push(url, properties || {}, StackView.Immediate)
+    }
+
+    // A title's detail screen. A card without an id opens nothing.
+    function openDetail(titleId) {
+        return titleId ? stack.open(stack.detailScreen, { titleId: titleId }) : null
+    }
+
+    function openPlayer(titleId, sourceIndex, episodeIndex) {
+        return stack.open(stack.playerScreen,
+                          { titleId: titleId, sourceIndex: sourceIndex, episodeIndex: episodeIndex })
+    }
+
+    function openSearch() {
+        return stack.open(stack.searchScreen)
+    }
+
+    function openHistory() {
+        return stack.open(stack.historyScreen)
     }
 
     function close() {

@@ -10,11 +10,17 @@ import Solvanto
 //   "history" watch history: portrait poster (0.7) with the episode and a
 //             progress strip over its bottom edge, the time watched under the name
 //
-//     TitleCard { look: "grid"; name: model.name; pic: model.pic; onTapped: open() }
+// OK or a click on the card emits opened(titleId); every list hands it to
+// the navigation's openDetail().
+//
+//     TitleCard { look: "grid"; titleId: cell.titleId; name: cell.name; pic: cell.pic
+//                 onOpened: titleId => navigation.openDetail(titleId) }
 TVFocusable {
     id: card
 
     property string look: "grid"
+    // The title the card stands for; empty when its record has no id.
+    property string titleId
     property string name
     property string pic
     property string remarks
@@ -26,6 +32,10 @@ TVFocusable {
 
     readonly property bool centred: look === "row" || look === "grid"
     readonly property bool portrait: look === "history"
+
+    signal opened(string titleId)
+
+    onTapped: card.opened(card.titleId)
 
     focusScale: Theme.cardFocusScale
     borderRadius: Theme.cardRadius

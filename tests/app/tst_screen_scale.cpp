@@ -104,10 +104,14 @@ class TestScreenScale : public QObject
         }
     }
 
-    QQuickItem *open(const QString &url, const QVariantMap &properties)
+    // Calls one of the navigation's open functions; the screen it pushed.
+    QQuickItem *open(const char *function, const QVariant &a, const QVariant &b = {}, const QVariant &c = {})
     {
         const int before = depth();
-        QMetaObject::invokeMethod(navigation(), "open", Q_ARG(QVariant, QUrl(url)), Q_ARG(QVariant, properties));
+        if (b.isValid())
+            QMetaObject::invokeMethod(navigation(), function, Q_ARG(QVariant, a), Q_ARG(QVariant, b), Q_ARG(QVariant, c));
+        else
+            QMetaObject::invokeMethod(navigation(), function, Q_ARG(QVariant, a));
         return depth() == before + 1 ? top() : nullptr;
     }
 
@@ -190,7 +194,7 @@ private slots:
         // Detail screen of the first title.
         const QString titleId = home->findChild<HomePageState *>()->heroRecord().value("vod_id").toVariant().toString();
         QVERIFY(!titleId.isEmpty());
-        QVERIFY(open("qrc:/Solvanto/pages/detail_page/DetailPage.qml", {{"titleId", titleId}}));
+        QVERIFY(open("openDetail", titleId));
         QTRY_VERIFY_WITH_TIMEOUT(item("playButton") && item("playButton")->isVisible(), 10000);
         facts.playButton = logical(item("playButton"));
         walkStaysInside({Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down,
@@ -198,8 +202,7 @@ private slots:
         back();
 
         // Player screen, on the demo's HLS stream.
-        QVERIFY(open("qrc:/Solvanto/pages/video_page/VideoPage.qml",
-                     {{"titleId", titleId}, {"sourceIndex", 0}, {"episodeIndex", 0}}));
+        QVERIFY(open("openPlayer", titleId, 0, 0));
         QTRY_VERIFY_WITH_TIMEOUT(item("progressBar"), 10000);
         facts.progressBarHeight = logical(item("progressBar")).height();
         QVERIFY(qAbs(onWindow(item("progressBar")).height() - facts.progressBarHeight * factor) < 0.01);

@@ -73,9 +73,7 @@ class TestDetailPageView : public QObject
 
     QQuickItem *openDetail(const QString &titleId = "9")
     {
-        const QVariant url = QUrl("qrc:/Solvanto/pages/detail_page/DetailPage.qml");
-        const QVariant properties = QVariantMap{{"titleId", titleId}};
-        QMetaObject::invokeMethod(navigation(), "open", Q_ARG(QVariant, url), Q_ARG(QVariant, properties));
+        QMetaObject::invokeMethod(navigation(), "openDetail", Q_ARG(QVariant, titleId));
         return top();
     }
 

@@ -206,27 +206,47 @@ private slots:
         QCOMPARE(reopened.count(), 0);
     }
 
-    void openingAnEntryAsksForItsTitle_data()
+    // OK on a tile opens the detail screen of its title, by the id's text;
+    // a tile whose entry has no id opens nothing.
+    void okOnATileOpensItsTitle_data()
     {
         QTest::addColumn<QJsonValue>("id");
-        QTest::addColumn<QStringList>("requested");
-        QTest::newRow("number") << QJsonValue(123) << QStringList{"123"};
-        QTest::newRow("text") << QJsonValue("a/b 1") << QStringList{"a/b 1"};
-        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << QStringList{};
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("number") << QJsonValue(123) << QString("123");
+        QTest::newRow("text") << QJsonValue("a/b 1") << QString("a/b 1");
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << QString();
     }
-    void openingAnEntryAsksForItsTitle()
+    void okOnATileOpensItsTitle()
     {
         QFETCH(QJsonValue, id);
-        QFETCH(QStringList, requested);
+        QFETCH(QString, opened);
         storeHistory({entry(1, "first"), entry(id, "second")});
-        HistoryPageState state;
-        state.loadHistory();
-        QSignalSpy detail(&state, &HistoryPageState::detailRequested);
-        state.openEntry(1);
-        QStringList asked;
-        for (const auto &arguments : detail)
-            asked.append(arguments.first().toString());
-        QCOMPARE(asked, requested);
+        QQmlApplicationEngine engine;
+        engine.addImportPath("qrc:/");
+        engine.loadData(kHarness);
+        QVERIFY(!engine.rootObjects().isEmpty());
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QObject *navigation = window->findChild<QObject *>("navigation");
+        auto *page = navigation->property("currentItem").value<QQuickItem *>();
+        QTRY_COMPARE(itemsNamed(page, "historyTile").size(), 2);
+        QQuickItem *second = nullptr;
+        for (QQuickItem *tile : itemsNamed(page, "historyTile")) {
+            if (tile->property("name") == "second")
+                second = tile;
+        }
+        QVERIFY(second);
+        second->forceActiveFocus();
+        QTest::keyClick(window, Qt::Key_Return);
+        if (opened.isNull()) {
+            QCOMPARE(navigation->property("depth").toInt(), 1);
+            QCOMPARE(navigation->property("currentItem").value<QQuickItem *>(), page);
+        } else {
+            QCOMPARE(navigation->property("depth").toInt(), 2);
+            auto *detail = navigation->property("currentItem").value<QQuickItem *>();
+            QCOMPARE(detail->objectName(), QString("detailPage"));
+            QCOMPARE(detail->property("titleId").toString(), opened);
+        }
     }
 
     // The screen on the navigation stack: the grid, a tile's activation, the
@@ -267,8 +287,7 @@ private slots:
         QQuickItem *fill = itemsNamed(page, "progressFill").first();
         QCOMPARE(fill->width(), fill->parentItem()->width() * 0.25);
 
-        // Activating the third tile asks for its title's detail screen.
-        QSignalSpy detail(state, &HistoryPageState::detailRequested);
+        // Activating the third tile opens its title's detail screen.
         QQuickItem *third = nullptr;
         for (QQuickItem *tile : itemsNamed(page, "historyTile")) {
             if (tile->property("name") == "片2")
@@ -277,10 +296,8 @@ private slots:
         // Reached with the remote: OK on the focused tile.
         third->forceActiveFocus();
         QTest::keyClick(window, Qt::Key_Return);
-        QCOMPARE(detail.count(), 1);
-        QCOMPARE(detail.first().first().toString(), QString("1002"));
 
-        // The detail screen opened on top; meanwhile that title was watched, and
+        // The detail screen opened on top, once; meanwhile that title was watched, and
         // closing the screen above brings it to the front.
         QCOMPARE(navigation->property("depth").toInt(), 2);
         QCOMPARE(navigation->property("currentItem").value<QQuickItem *>()->property("titleId").toString(),

@@ -593,19 +593,23 @@ private slots:
         QVERIFY(!state.videoRecords().isEmpty());
     }
 
-    void toDetailUsesTheTextForm()
+    // A card opens its title by the text form of the record's id; a record
+    // without one gives the empty id, which opens nothing.
+    void cardIdsUseTheTextForm()
     {
-        HomePageState state;
-        QSignalSpy opened(&state, &HomePageState::detailRequested);
-        state.toDetail(123);
-        state.toDetail(123.0);
-        state.toDetail("abc");
-        state.toDetail(QVariant::fromValue(nullptr));
-        state.toDetail(QVariant());
-        QCOMPARE(opened.count(), 3);
-        QCOMPARE(opened.at(0).first().toString(), QString("123"));
-        QCOMPARE(opened.at(1).first().toString(), QString("123"));
-        QCOMPARE(opened.at(2).first().toString(), QString("abc"));
+        const QJsonArray records{QJsonObject{{"vod_id", 123}, {"vod_name", "a"}},
+                                 QJsonObject{{"vod_id", 123.0}, {"vod_name", "b"}},
+                                 QJsonObject{{"vod_id", "abc"}, {"vod_name", "c"}},
+                                 QJsonObject{{"vod_id", QJsonValue::Null}, {"vod_name", "d"}},
+                                 QJsonObject{{"vod_name", "e"}}};
+        TitleListModel model;
+        model.setTitles(TitleListModel::fromRecords(records, 10));
+        const int role = model.roleNames().key("titleId", -1);
+        QVERIFY(role >= 0);
+        QStringList ids;
+        for (int row = 0; row < model.rowCount(); ++row)
+            ids.append(model.data(model.index(row), role).toString());
+        QCOMPARE(ids, QStringList({"123", "123", "abc", "", ""}));
     }
 };
 

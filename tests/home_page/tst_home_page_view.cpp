@@ -777,18 +777,57 @@ private slots:
         QVERIFY(reload());
     }
 
-    // Activating a card asks for its title's detail screen.
-    void cardAsksForItsDetail()
+    // OK on a card, in a home row or in a category's grid, opens its title's
+    // detail screen, once, on top of the home screen.
+    void cardOpensItsDetail_data()
     {
-        QSignalSpy requested(state(), &HomePageState::detailRequested);
-        item("homeRow_0_card_0")->forceActiveFocus();
-        press(Qt::Key_Return);
-        QCOMPARE(requested.size(), 1);
-        QCOMPARE(requested.first().first().toString(),
-                 state()->rows().first().second.first().toObject().value("vod_id").toVariant().toString());
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("card");
+        QTest::newRow("home row") << "首页" << "homeRow_0_card_0";
+        QTest::newRow("category grid") << "电影" << "gridCard_0";
+    }
+    void cardOpensItsDetail()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, card);
+        QVERIFY(openSection(section));
+        const QJsonArray titles = section == "首页" ? state()->rows().first().second : state()->videoRecords();
+        QTRY_VERIFY(item(card));
         QQuickItem *navigation = item("navigation");
-        if (navigation->property("depth").toInt() > 1)
-            QMetaObject::invokeMethod(navigation, "close");
+        QCOMPARE(navigation->property("depth").toInt(), 1);
+        item(card)->forceActiveFocus();
+        press(Qt::Key_Return);
+        QCOMPARE(navigation->property("depth").toInt(), 2);
+        auto *detail = navigation->property("currentItem").value<QQuickItem *>();
+        QCOMPARE(detail->objectName(), QString("detailPage"));
+        QCOMPARE(detail->property("titleId").toString(),
+                 titles.first().toObject().value("vod_id").toVariant().toString());
+        QMetaObject::invokeMethod(navigation, "close");
+        QCOMPARE(navigation->property("depth").toInt(), 1);
+        QVERIFY(openSection("首页"));
+    }
+
+    // The search and history entries open their own screens; the home screen
+    // keeps its selected section under them.
+    void sectionOpensItsScreen_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("search") << "搜索" << "searchPage";
+        QTest::newRow("history") << "历史" << "historyPage";
+    }
+    void sectionOpensItsScreen()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, screen);
+        QQuickItem *navigation = item("navigation");
+        const int selected = state()->selectedIndex();
+        QVERIFY(openSection(section));
+        QCOMPARE(navigation->property("depth").toInt(), 2);
+        QCOMPARE(navigation->property("currentItem").value<QQuickItem *>()->objectName(), screen);
+        QCOMPARE(state()->selectedIndex(), selected);
+        QMetaObject::invokeMethod(navigation, "close");
+        QCOMPARE(navigation->property("depth").toInt(), 1);
     }
 
     void gridColumns_data()

@@ -74,12 +74,10 @@ Window {
     height: 720
     visible: true
 
-    Item {
-        objectName: "root"
+    Navigation {
+        objectName: "navigation"
         anchors.fill: parent
-        Keys.onPressed: event => { if (navigator.move(event.key)) event.accepted = true }
-        SpatialNavigator { id: navigator; scope: page }
-        SearchPage { id: page; anchors.fill: parent }
+        initialScreen: "qrc:/Solvanto/pages/search_page/SearchPage.qml"
     }
 }
 )";
@@ -289,22 +287,17 @@ private slots:
         SearchHistory::write({"Nova", "星河"});
         SearchPageState state;
         state.loadHistory();
-        QSignalSpy detail(&state, &SearchPageState::detailRequested);
-
         state.useHistoryEntry("星河");
         QCOMPARE(state.keyword(), QString("星河"));
         QTRY_VERIFY(!state.searching());
         QCOMPARE(sentKeywords(*catalogue.server), QStringList{"星河"});
         QCOMPARE(state.history(), QStringList({"Nova", "星河"}));
 
-        // Opening one of its results moves it to the front.
+        // Opening one of its results saves it again, which moves it to the front.
         QVERIFY(!state.resultRecords().isEmpty());
-        state.openResult(0);
+        state.saveHistory(state.keyword());
         QCOMPARE(state.history(), QStringList({"星河", "Nova"}));
         QCOMPARE(SearchHistory::read(), QStringList({"星河", "Nova"}));
-        QCOMPARE(detail.count(), 1);
-        QCOMPARE(detail.first().first().toString(),
-                 JsonText::textForm(state.resultRecords().first().toObject().value("vod_id")));
     }
 
     void clearRemovesTheStoredKey()
@@ -394,11 +387,23 @@ private slots:
         QTest::keyClick(window, Qt::Key_Right);
         QCOMPARE(window->activeFocusItem()->objectName(), QString("resultTile"));
 
-        // Enter on a result saves the keyword and asks for its detail screen.
-        QSignalSpy detail(state, &SearchPageState::detailRequested);
+        // Enter on a result saves the keyword and opens its title's detail
+        // screen, by the text form of the record's id; Back returns here.
+        QQuickItem *result = window->activeFocusItem();
+        QStringList resultIds;
+        for (const QJsonValue &record : state->resultRecords())
+            resultIds.append(JsonText::textForm(record.toObject().value("vod_id")));
+        QVERIFY(!result->property("titleId").toString().isEmpty());
+        QVERIFY(resultIds.contains(result->property("titleId").toString()));
+        QObject *navigation = window->findChild<QObject *>("navigation");
         QTest::keyClick(window, Qt::Key_Return);
-        QCOMPARE(detail.count(), 1);
         QCOMPARE(SearchHistory::read(), QStringList{"Nova"});
+        QCOMPARE(navigation->property("depth").toInt(), 2);
+        auto *detail = navigation->property("currentItem").value<QQuickItem *>();
+        QCOMPARE(detail->objectName(), QString("detailPage"));
+        QCOMPARE(detail->property("titleId").toString(), result->property("titleId").toString());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QCOMPARE(navigation->property("depth").toInt(), 1);
 
         // Submitting a new keyword from the field saves it; emptying the field shows the invitation.
         field->forceActiveFocus();

@@ -91,10 +91,8 @@ class TestVideoPageView : public QObject
     QQuickItem *openPlayer(const QByteArray &detail, int source = 0, int episode = 0)
     {
         server().setOverride("detail", 200, detail);
-        const QVariant url = QUrl("qrc:/Solvanto/pages/video_page/VideoPage.qml");
-        const QVariant properties =
-            QVariantMap{{"titleId", "77"}, {"sourceIndex", source}, {"episodeIndex", episode}};
-        QMetaObject::invokeMethod(navigation(), "open", Q_ARG(QVariant, url), Q_ARG(QVariant, properties));
+        QMetaObject::invokeMethod(navigation(), "openPlayer", Q_ARG(QVariant, QString("77")), Q_ARG(QVariant, source),
+                                  Q_ARG(QVariant, episode));
         return top();
     }
 

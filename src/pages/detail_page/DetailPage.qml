@@ -17,11 +17,8 @@ FocusScope {
     DetailPageState {
         id: pageState
         titleId: page.titleId
-        onPlayRequested: (titleId, sourceIndex, episodeIndex) => {
-            if (page.navigation)
-                page.navigation.open(Qt.resolvedUrl("../video_page/VideoPage.qml"),
-                                     { titleId: titleId, sourceIndex: sourceIndex, episodeIndex: episodeIndex })
-        }
+        onPlayRequested: (titleId, sourceIndex, episodeIndex) =>
+            page.navigation?.openPlayer(titleId, sourceIndex, episodeIndex)
     }
 
     Component.onCompleted: pageState.start()

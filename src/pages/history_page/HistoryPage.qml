@@ -18,10 +18,6 @@ Rectangle {
 
     HistoryPageState {
         id: pageState
-        onDetailRequested: titleId => {
-            if (page.navigation)
-                page.navigation.open(Qt.resolvedUrl("../detail_page/DetailPage.qml"), {titleId: titleId})
-        }
     }
 
     Component.onCompleted: pageState.loadHistory()
@@ -165,12 +161,12 @@ Rectangle {
                 delegate: Item {
                     id: cell
 
+                    required property string titleId
                     required property string name
                     required property string pic
                     required property string episodeName
                     required property string timeText
                     required property real progress
-                    required property int index
 
                     width: grid.cellWidth
                     height: grid.cellHeight
@@ -180,12 +176,13 @@ Rectangle {
                         width: cell.width - 20
                         height: cell.height - 30
                         look: "history"
+                        titleId: cell.titleId
                         name: cell.name
                         pic: cell.pic
                         caption: cell.episodeName
                         subtitle: cell.timeText
                         progress: cell.progress
-                        onTapped: pageState.openEntry(cell.index)
+                        onOpened: titleId => page.navigation?.openDetail(titleId)
                     }
                 }
             }

@@ -115,11 +115,3 @@ void HistoryPageState::clearHistory()
     setHistory({});
 }
 
-void HistoryPageState::openEntry(int index)
-{
-    if (index < 0 || index >= m_historyList.size())
-        return;
-    const QJsonValue id = m_historyList.at(index).toObject().value(QStringLiteral("vod_id"));
-    if (JsonText::isPresent(id))
-        emit detailRequested(WatchHistory::idText(id));
-}

@@ -40,8 +40,6 @@ public:
     Q_INVOKABLE void loadHistory();
     // Removes the stored history (progress keys stay) and empties the grid.
     Q_INVOKABLE void clearHistory();
-    // Asks for the detail screen of the entry's title.
-    Q_INVOKABLE void openEntry(int index);
 
     // 'M-D HH:MM' in local time, e.g. '3-7 09:05'; "" when out of range.
     static QString formatTime(qint64 milliseconds);
@@ -53,7 +51,6 @@ public:
 signals:
     void historyListChanged();
     void isLoadingChanged();
-    void detailRequested(const QString &titleId);
 
 private:
     void setHistory(const QJsonArray &entries);

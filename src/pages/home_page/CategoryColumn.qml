@@ -8,6 +8,8 @@ GridView {
     objectName: "categoryGrid"
 
     required property HomePageState homeState
+    // The navigation stack the cards open their titles on.
+    required property var navigation
 
     // The grid's width inside its 30 px side margins.
     readonly property real innerWidth: width - 60
@@ -80,9 +82,10 @@ GridView {
             look: "grid"
             name: cell.name
             pic: cell.pic
+            titleId: cell.titleId
             remarks: cell.remarks
             subtitle: cell.actors
-            onTapped: grid.homeState.toDetail(cell.titleId)
+            onOpened: titleId => grid.navigation?.openDetail(titleId)
         }
     }
 

@@ -7,6 +7,7 @@ Loader {
     id: scroll
 
     required property HomePageState homeState
+    required property var navigation
 
     sourceComponent: homeState.selectedIndex === 0 ? homeContent : categoryContent
 
@@ -16,12 +17,12 @@ Loader {
     // qmllint disable unqualified
     Component {
         id: homeContent
-        HomeColumn { homeState: scroll.homeState }
+        HomeColumn { homeState: scroll.homeState; navigation: scroll.navigation }
     }
 
     Component {
         id: categoryContent
-        CategoryColumn { homeState: scroll.homeState }
+        CategoryColumn { homeState: scroll.homeState; navigation: scroll.navigation }
     }
     // qmllint enable unqualified
 }

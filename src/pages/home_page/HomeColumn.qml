@@ -8,6 +8,7 @@ ListView {
     objectName: "homeScroll"
 
     required property HomePageState homeState
+    required property var navigation
 
     // Scrollable even when the content is shorter than the view.
     flickableDirection: Flickable.VerticalFlick
@@ -50,7 +51,7 @@ ListView {
         width: column.width
         objectName: "homeRow_" + index
         buildAhead: column.buildAhead
-        onVideoActivated: titleId => column.homeState.toDetail(titleId)
+        navigation: column.navigation
     }
 
     footer: Item {

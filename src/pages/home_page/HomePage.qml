@@ -14,21 +14,16 @@ Item {
 
     HomePageState {
         id: homeState
-        onDetailRequested: titleId => page.open("../detail_page/DetailPage.qml", { titleId: titleId })
         // Every successful initial load asks whether a newer version exists; not waited for.
         onInitSucceeded: UpdateUtil.checkUpdate(page)
     }
 
-    function open(path, properties) {
-        if (page.navigation)
-            page.navigation.open(Qt.resolvedUrl(path), properties)
-    }
-
-    function activateSection(index, typeId) {
-        if (typeId === -2)
-            open("../search_page/SearchPage.qml", {})
-        else if (typeId === -3)
-            open("../history_page/HistoryPage.qml", {})
+    // Search and history are screens of their own; the other sections show here.
+    function activateSection(index, sectionId) {
+        if (sectionId === HomePageState.SearchSection)
+            page.navigation?.openSearch()
+        else if (sectionId === HomePageState.HistorySection)
+            page.navigation?.openHistory()
         else
             homeState.selectSection(index)
     }
@@ -41,6 +36,7 @@ Item {
         width: page.width - sidebar.width
         height: page.height
         homeState: homeState
+        navigation: page.navigation
     }
 
     // Above the main area: cards scrolled sideways slide under it.
@@ -49,6 +45,6 @@ Item {
         width: 130
         height: page.height
         homeState: homeState
-        onSectionActivated: (index, typeId) => page.activateSection(index, typeId)
+        onSectionActivated: (index, sectionId) => page.activateSection(index, sectionId)
     }
 }

@@ -9,11 +9,11 @@ Column {
     // Roles of the home rows' model.
     required property string title
     required property TitleListModel titles
+    // The navigation stack the cards open their titles on.
+    property var navigation
 
     // Whether the cards just past the visible ones are built too.
     property bool buildAhead: true
-
-    signal videoActivated(string titleId)
 
     Text {
         leftPadding: 30
@@ -63,9 +63,10 @@ Column {
                 look: "row"
                 name: cell.name
                 pic: cell.pic
+                titleId: cell.titleId
                 remarks: cell.remarks
                 subtitle: cell.actors
-                onTapped: row.videoActivated(cell.titleId)
+                onOpened: titleId => row.navigation?.openDetail(titleId)
             }
         }
     }

@@ -8,6 +8,8 @@ Item {
     objectName: "mainArea"
 
     required property HomePageState homeState
+    // The navigation stack the cards open their titles on.
+    required property var navigation
     // The arrows stay inside while there is a tile in their direction.
     readonly property bool tvFocusGroup: true
 
@@ -15,7 +17,7 @@ Item {
     readonly property bool listEmpty: homeState.videos.count === 0
     readonly property bool homeSelected: homeState.selectedIndex === 0
     // "about", "error", "connecting" or "content", in that order of precedence.
-    readonly property string view: homeState.selectedSectionId === -1 ? "about"
+    readonly property string view: homeState.selectedSectionId === HomePageState.AboutSection ? "about"
             : homeState.hasError || homeState.contentFailed ? "error"
             : homeState.isLoading && rowsEmpty && listEmpty && homeSelected ? "connecting"
             : "content"
@@ -46,6 +48,7 @@ Item {
         ContentScroll {
             anchors.fill: parent
             homeState: area.homeState
+            navigation: area.navigation
         }
 
         FadingCubeIndicator {

@@ -11,7 +11,7 @@ Rectangle {
     // The arrows stay inside while there is a tile in their direction.
     readonly property bool tvFocusGroup: true
 
-    signal sectionActivated(int index, int typeId)
+    signal sectionActivated(int index, int sectionId)
 
     color: "#151515"
 

@@ -117,7 +117,7 @@ HomePageState::~HomePageState() = default;
 
 QJsonObject HomePageState::homeEntry()
 {
-    return sectionEntry(tr("首页"), 0, QStringLiteral("home"));
+    return sectionEntry(tr("首页"), HomeSection, QStringLiteral("home"));
 }
 
 QString HomePageState::iconFor(const QString &typeName)
@@ -345,9 +345,9 @@ void HomePageState::loadCategories(std::function<void()> done)
                 category.insert(kIcon, iconFor(JsonText::textForm(category.value(kTypeName))));
                 sections.append(category);
             }
-            sections.append(sectionEntry(tr("搜索"), -2, QStringLiteral("search")));
-            sections.append(sectionEntry(tr("历史"), -3, QStringLiteral("history")));
-            sections.append(sectionEntry(tr("关于"), -1, QStringLiteral("info_outline")));
+            sections.append(sectionEntry(tr("搜索"), SearchSection, QStringLiteral("search")));
+            sections.append(sectionEntry(tr("历史"), HistorySection, QStringLiteral("history")));
+            sections.append(sectionEntry(tr("关于"), AboutSection, QStringLiteral("info_outline")));
             setSections(sections);
         }
         done();
@@ -366,7 +366,7 @@ void HomePageState::fetchContent(std::function<void()> done, bool keepShown)
         superseded();
 
     const qint64 id = sectionId(selectedSection());
-    if (id == -1 || id == -2) {
+    if (id == AboutSection || id == SearchSection) {
         setContentFailed(false);
         setLoading(false);
         if (done)
@@ -586,13 +586,6 @@ void HomePageState::previousPage()
         return;
     setCurrentPage(m_currentPage - 1);
     fetchContent({}, true);
-}
-
-void HomePageState::toDetail(const QVariant &vodId)
-{
-    if (!vodId.isValid() || vodId.isNull())
-        return;
-    emit detailRequested(JsonText::textForm(vodId));
 }
 
 // ---- filter bar ----------------------------------------------------------

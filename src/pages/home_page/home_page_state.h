@@ -46,12 +46,21 @@ class HomePageState : public QObject
     Q_PROPERTY(QString selectedOrder READ selectedOrder NOTIFY filtersChanged)
     // The chosen sub-category id as text, or null for the whole section.
     Q_PROPERTY(QVariant selectedSubType READ selectedSubType NOTIFY filtersChanged)
-    // The selected section's id: 0 home, > 0 a category, -1 about.
+    // The selected section's id: a category's (> 0) or one of Section.
     Q_PROPERTY(int selectedSectionId READ selectedSectionId NOTIFY selectedIndexChanged)
     // The filter bar's rows: roles title, kind, items (roles label, value, selected).
     Q_PROPERTY(KeyedListModel *filterRows READ filterRowModel CONSTANT)
 
 public:
+    // The sidebar's own entries, by their section id; categories have ids above 0.
+    enum Section {
+        HomeSection = 0,
+        AboutSection = -1,
+        SearchSection = -2,
+        HistorySection = -3,
+    };
+    Q_ENUM(Section)
+
     explicit HomePageState(QObject *parent = nullptr);
     ~HomePageState() override;
 
@@ -93,8 +102,6 @@ public:
     Q_INVOKABLE void previousPage();
     // Loads the selected section's content again (the retry of a failed load).
     Q_INVOKABLE void retryContent();
-    // Opens the detail screen of a title (nothing for a null or missing id).
-    Q_INVOKABLE void toDetail(const QVariant &vodId);
 
     // Test seams: the connection timer's length and the clock of the year options.
     void setConnectTimeoutMs(int ms) { m_connectTimeoutMs = ms; }
@@ -119,7 +126,6 @@ signals:
     void filtersChanged();
     void filterOptionsChanged();
 
-    void detailRequested(const QString &titleId);
     // A full load succeeded: the place where the update check starts.
     void initSucceeded();
     // The last fetch of the selected section's content has ended.

@@ -17,14 +17,8 @@ Rectangle {
 
     SearchPageState {
         id: pageState
-        onDetailRequested: titleId => page.openDetail(titleId)
         // A history entry sets the field; the state already searched for it.
         onKeywordChanged: if (sidePanel.field.text !== keyword) sidePanel.field.text = keyword
-    }
-
-    function openDetail(titleId) {
-        if (page.navigation)
-            page.navigation.open(Qt.resolvedUrl("../detail_page/DetailPage.qml"), {titleId: titleId})
     }
 
     Component.onCompleted: pageState.loadHistory()
@@ -55,6 +49,7 @@ Rectangle {
             width: parent.width - sidePanel.width
             height: parent.height
             searchState: pageState
+            navigation: page.navigation
         }
     }
 }

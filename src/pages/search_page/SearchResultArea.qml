@@ -8,6 +8,8 @@ Item {
     id: area
 
     required property SearchPageState searchState
+    // The navigation stack the results open their titles on.
+    required property var navigation
 
     readonly property bool hasResults: searchState.results.count > 0
 
@@ -64,10 +66,10 @@ Item {
         delegate: Item {
             id: cell
 
+            required property string titleId
             required property string name
             required property string pic
             required property string remarks
-            required property int index
 
             width: grid.cellWidth
             height: grid.cellHeight
@@ -77,10 +79,15 @@ Item {
                 width: cell.width - 25
                 height: cell.height - 25
                 look: "result"
+                titleId: cell.titleId
                 name: cell.name
                 pic: cell.pic
                 remarks: cell.remarks
-                onTapped: area.searchState.openResult(cell.index)
+                // The keyword that led to a title opened goes to the front of the history.
+                onOpened: titleId => {
+                    area.searchState.saveHistory(area.searchState.keyword)
+                    area.navigation?.openDetail(titleId)
+                }
             }
         }
     }

@@ -113,16 +113,6 @@ void SearchPageState::clearHistory()
     setHistory({});
 }
 
-void SearchPageState::openResult(int index)
-{
-    if (index < 0 || index >= m_results.size())
-        return;
-    saveHistory(m_keyword);
-    const QJsonValue id = m_results.at(index).toObject().value(QStringLiteral("vod_id"));
-    if (JsonText::isPresent(id))
-        emit detailRequested(JsonText::textForm(id));
-}
-
 void SearchPageState::setResults(const QJsonArray &results)
 {
     if (results == m_results)

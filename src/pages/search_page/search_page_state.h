@@ -49,15 +49,12 @@ public:
     // A history entry was activated: it becomes the keyword and is searched
     // once; the history keeps its order.
     Q_INVOKABLE void useHistoryEntry(const QString &entry);
-    // A result was activated: the keyword is saved, then its detail screen is asked for.
-    Q_INVOKABLE void openResult(int index);
 
 signals:
     void keywordChanged();
     void resultsChanged();
     void historyChanged();
     void searchingChanged();
-    void detailRequested(const QString &titleId);
 
 private:
     void onSearch(const QString &keyword);
