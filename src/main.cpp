@@ -1,4 +1,5 @@
 #include "app_main.h"
+#include "common/debug_log.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -6,5 +7,7 @@ Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 
 int main(int argc, char *argv[])
 {
+    // The log's own form on standard output, before anything can write to it.
+    installLogHandler();
     return runApp(argc, argv);
 }

@@ -101,7 +101,10 @@ void request(const QString &action, const QueryParams &params, QObject *context,
     url.setPath(url.path() + kEndpointPath);
     url.setQuery(encodeQuery(query), QUrl::StrictMode);
 
-    debugLog(QStringLiteral("Requesting API: ") + action);
+    qCInfo(lcApi).nospace().noquote() << QStringLiteral("Requesting API: ") + action;
+    // The whole address, for solvanto.api.debug=true.
+    qCDebug(lcApi).nospace().noquote() << QStringLiteral("Request address (") + action + QStringLiteral("): ")
+                                              + url.toString(QUrl::FullyEncoded);
 
     QNetworkRequest networkRequest(url);
     networkRequest.setRawHeader("Accept", "application/json");
@@ -175,7 +178,7 @@ void request(const QString &action, const QueryParams &params, QObject *context,
         if (hadContext && !asker)
             return; // superseded or closed: nobody waits for this answer
         const auto fail = [&](const QString &error) {
-            debugLog(QStringLiteral("Network Error (%1): %2").arg(action, error));
+            qCWarning(lcApi).nospace().noquote() << QStringLiteral("Network Error (%1): %2").arg(action, error);
             done({}, {});
         };
         switch (*aborted) {
@@ -203,7 +206,7 @@ void request(const QString &action, const QueryParams &params, QObject *context,
         QString decodeError;
         const QJsonObject envelope = Api::envelopeFrom(answer, &decodeError);
         if (!decodeError.isNull()) {
-            debugLog(QStringLiteral("JSON Decode Error: ") + decodeError);
+            qCWarning(lcApi).nospace().noquote() << QStringLiteral("JSON Decode Error: ") + decodeError;
             return done({}, {});
         }
         done(envelope, answer);
@@ -366,8 +369,8 @@ QJsonArray Api::categoriesFrom(const QJsonObject &envelope, QByteArrayView body)
         return {};
     }
     if (unusable > 0 || offered - unusable > values.size())
-        debugLog(QStringLiteral("Categories Cut: %1 in the answer, %2 unusable skipped, %3 kept")
-                     .arg(offered).arg(unusable).arg(values.size()));
+        qCInfo(lcApi).nospace().noquote() << QStringLiteral("Categories Cut: %1 in the answer, %2 unusable skipped, %3 kept")
+                                                 .arg(offered).arg(unusable).arg(values.size());
     return values;
 }
 

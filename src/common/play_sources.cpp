@@ -39,19 +39,22 @@ struct Cuts
         const bool sourcesCut = namedSources > takenSources;
         if (!sourcesCut && sourcesWithEpisodesCut == 0)
             return;
+        QString line;
         if (sourcesWithEpisodesCut == 0)
-            return debugLog(QStringLiteral("Play Sources Cut: %1 sources in the answer, the first %2 kept")
-                                .arg(namedSources).arg(takenSources));
-        if (!sourcesCut && sourcesWithEpisodesCut == 1)
-            return debugLog(QStringLiteral("Play Sources Cut: %1 episodes in one source, the first %2 kept")
-                                .arg(episodesOffered).arg(kMaxEpisodes));
-        if (!sourcesCut)
-            return debugLog(QStringLiteral("Play Sources Cut: %1 sources with more than %2 episodes, "
-                                           "the first %2 of each kept")
-                                .arg(sourcesWithEpisodesCut).arg(kMaxEpisodes));
-        debugLog(QStringLiteral("Play Sources Cut: %1 sources in the answer, the first %2 kept; "
-                                "%3 of them with more than %4 episodes, the first %4 of each kept")
-                     .arg(namedSources).arg(takenSources).arg(sourcesWithEpisodesCut).arg(kMaxEpisodes));
+            line = QStringLiteral("Play Sources Cut: %1 sources in the answer, the first %2 kept")
+                       .arg(namedSources).arg(takenSources);
+        else if (!sourcesCut && sourcesWithEpisodesCut == 1)
+            line = QStringLiteral("Play Sources Cut: %1 episodes in one source, the first %2 kept")
+                       .arg(episodesOffered).arg(kMaxEpisodes);
+        else if (!sourcesCut)
+            line = QStringLiteral("Play Sources Cut: %1 sources with more than %2 episodes, "
+                                  "the first %2 of each kept")
+                       .arg(sourcesWithEpisodesCut).arg(kMaxEpisodes);
+        else
+            line = QStringLiteral("Play Sources Cut: %1 sources in the answer, the first %2 kept; "
+                                  "%3 of them with more than %4 episodes, the first %4 of each kept")
+                       .arg(namedSources).arg(takenSources).arg(sourcesWithEpisodesCut).arg(kMaxEpisodes);
+        qCInfo(lcApi).nospace().noquote() << line;
     }
 };
 

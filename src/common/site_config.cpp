@@ -59,8 +59,8 @@ Config fromEnvelope(const QJsonObject &envelope)
         qsizetype offered = 0;
         result.areas = areasFrom(area, &offered);
         if (offered > result.areas->size())
-            debugLog(QStringLiteral("Filter Options Cut: %1 areas in the answer, the first %2 kept")
-                         .arg(offered).arg(result.areas->size()));
+            qCInfo(lcApi).nospace().noquote() << QStringLiteral("Filter Options Cut: %1 areas in the answer, the first %2 kept")
+                                                     .arg(offered).arg(result.areas->size());
     }
     const struct {
         const char *siteKey;

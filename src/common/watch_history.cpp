@@ -178,7 +178,7 @@ bool save(const Snapshot &snapshot)
         return false;
     Preferences &store = Preferences::instance();
     if (!store.isAvailable()) {
-        debugLog(QStringLiteral("Save History Error: the preferences store is not available"));
+        qCWarning(lcHistory).nospace().noquote() << QStringLiteral("Save History Error: the preferences store is not available");
         return false;
     }
     bool written = false;
@@ -191,8 +191,8 @@ bool save(const Snapshot &snapshot)
             // Refusing every later save would stop the history for good: keep the
             // unreadable value aside, unchanged, and start a new history.
             store.setValue(unreadableKey(), stored);
-            debugLog(QStringLiteral("Save History Error: ") + error
-                     + QStringLiteral("; kept as ") + unreadableKey() + QStringLiteral(", a new history started"));
+            qCWarning(lcHistory).nospace().noquote() << QStringLiteral("Save History Error: ") + error
+                                                        + QStringLiteral("; kept as ") + unreadableKey() + QStringLiteral(", a new history started");
             updated = withEntry(QByteArrayLiteral("[]"), snapshot, &error);
         }
         written = updated && store.setText(storageKey(), QString::fromUtf8(*updated));

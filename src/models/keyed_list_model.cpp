@@ -2,35 +2,35 @@
 
 #include <QSet>
 
-KeyedListModel::KeyedListModel(const QList<QByteArray> &roleNames, QObject *parent)
+KeyedListModel::KeyedListModel(const QVector<Role> &roles, QObject *parent)
     : QAbstractListModel(parent)
-    , m_roleNames(roleNames)
+    , m_roles(roles)
 {
 }
 
-void KeyedListModel::replaceRow(int row, const Row &with)
+void KeyedListModel::replaceRow(int row, const StoredRow &with)
 {
     QVector<int> changedRoles;
-    for (int role = 0; role < m_roleNames.size(); ++role) {
-        if (m_rows[row].values.value(role) != with.values.value(role))
-            changedRoles.append(Qt::UserRole + role);
+    for (int column = 0; column < m_roles.size(); ++column) {
+        if (m_rows[row].values.value(column) != with.values.value(column))
+            changedRoles.append(m_roles.at(column).number);
     }
     m_rows[row] = with;
     if (!changedRoles.isEmpty())
         emit dataChanged(index(row), index(row), changedRoles);
 }
 
-void KeyedListModel::setRows(const QVector<Row> &rows)
+void KeyedListModel::setStoredRows(const QVector<StoredRow> &rows)
 {
     const int countBefore = count();
 
     // How many rows of each key the new list still needs from position i on.
     QHash<QString, int> needed;
-    for (const Row &row : rows)
+    for (const StoredRow &row : rows)
         ++needed[row.key];
 
     for (int i = 0; i < rows.size(); ++i) {
-        const Row &wanted = rows.at(i);
+        const StoredRow &wanted = rows.at(i);
         if (i < m_rows.size() && m_rows.at(i).key == wanted.key) {
             replaceRow(i, wanted);
         } else {
@@ -65,7 +65,7 @@ void KeyedListModel::setRows(const QVector<Row> &rows)
 
     if (!m_children.isEmpty()) {
         QSet<QString> keys;
-        for (const Row &row : std::as_const(m_rows))
+        for (const StoredRow &row : std::as_const(m_rows))
             keys.insert(row.key);
         for (auto it = m_children.begin(); it != m_children.end();) {
             if (keys.contains(it.key())) {
@@ -90,14 +90,6 @@ QObject *KeyedListModel::childFor(const QString &key, const std::function<QObjec
     return child;
 }
 
-QVariant KeyedListModel::value(int row, const QString &role) const
-{
-    const int column = int(m_roleNames.indexOf(role.toUtf8()));
-    if (row < 0 || row >= m_rows.size() || column < 0)
-        return {};
-    return m_rows.at(row).values.value(column);
-}
-
 int KeyedListModel::indexOfKey(const QString &key) const
 {
     for (int i = 0; i < m_rows.size(); ++i) {
@@ -116,13 +108,17 @@ QVariant KeyedListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    return m_rows.at(index.row()).values.value(role - Qt::UserRole);
+    for (int column = 0; column < m_roles.size(); ++column) {
+        if (m_roles.at(column).number == role)
+            return m_rows.at(index.row()).values.value(column);
+    }
+    return {};
 }
 
 QHash<int, QByteArray> KeyedListModel::roleNames() const
 {
     QHash<int, QByteArray> names;
-    for (int i = 0; i < m_roleNames.size(); ++i)
-        names.insert(Qt::UserRole + i, m_roleNames.at(i));
+    for (const Role &role : m_roles)
+        names.insert(role.number, role.name);
     return names;
 }

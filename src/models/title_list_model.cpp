@@ -3,21 +3,24 @@
 #include <QJsonArray>
 
 TitleListModel::TitleListModel(QObject *parent)
-    : KeyedListModel({"titleId", "name", "pic", "remarks", "actors", "title"}, parent)
+    : RowListModel(parent)
 {
 }
 
 void TitleListModel::setTitles(const QVector<Title> &titles)
 {
-    m_titles = titles;
-    QVector<Row> rows;
+    QVector<Rows::TitleEntry> rows;
     rows.reserve(titles.size());
     for (int i = 0; i < titles.size(); ++i) {
         const Title &title = titles.at(i);
         using F = Title::Field;
-        rows.append({title.hasId() ? title.titleId() : QStringLiteral("#%1").arg(i),
-                     {title.titleId(), title.textOr(F::Name), title.textOr(F::Pic), title.textOr(F::Remarks),
-                      title.textOr(F::Actors), QVariant::fromValue(title)}});
+        Rows::TitleEntry &row = rows.emplace_back();
+        row.key = title.hasId() ? title.titleId() : QStringLiteral("#%1").arg(i);
+        row.titleId = title.titleId();
+        row.name = title.textOr(F::Name);
+        row.pic = title.textOr(F::Pic);
+        row.remarks = title.textOr(F::Remarks);
+        row.actors = title.textOr(F::Actors);
     }
     setRows(rows);
 }

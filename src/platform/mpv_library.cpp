@@ -89,7 +89,7 @@ const MpvLibrary *MpvLibrary::get()
     // Said once, by the thread that asks for the player (not the preloading one).
     static std::atomic<bool> told{false};
     if (!told.exchange(true))
-        debugLog(QStringLiteral("Video player: libmpv cannot be loaded: %1").arg(loaded.error));
+        qCWarning(lcPlayer).nospace().noquote() << QStringLiteral("Video player: libmpv cannot be loaded: %1").arg(loaded.error);
     return nullptr;
 }
 

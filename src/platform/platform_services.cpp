@@ -68,7 +68,7 @@ std::vector<Service> defaultServices()
         {QStringLiteral("wake_lock"), [] {
              // Without a session bus the wake lock is quietly unavailable; not a failure.
              if (!QDBusConnection::sessionBus().isConnected())
-                 debugLog(QStringLiteral("Wake lock: no D-Bus session bus; the screen may blank during playback"));
+                 qCWarning(lcPlatform).nospace().noquote() << QStringLiteral("Wake lock: no D-Bus session bus; the screen may blank during playback");
              return QString();
          }},
         {QStringLiteral("web_view"), [] {
@@ -111,8 +111,8 @@ QStringList registerAll(const std::vector<Service> &services)
             registered.append(service.name);
             continue;
         }
-        debugLog(QStringLiteral("Failed to register %1: %2. The app may not function as expected "
-                                "until %1 is removed from the build.").arg(service.name, error));
+        qCWarning(lcPlatform).nospace().noquote() << QStringLiteral("Failed to register %1: %2. The app may not function as expected "
+                                                                    "until %1 is removed from the build.").arg(service.name, error);
     }
     return registered;
 }

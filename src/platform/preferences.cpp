@@ -304,11 +304,11 @@ QSettings *Preferences::handle()
             const QString aside = path + QStringLiteral(".too-large");
             QFile::remove(aside);
             const bool moved = QFile::rename(path, aside);
-            debugLog(QStringLiteral("Preferences Error: the preferences file is larger than %1 KiB; ")
-                         .arg(kMaxFileBytes / 1024)
-                     + (moved ? QStringLiteral("kept as ") + QFileInfo(aside).fileName()
-                                    + QStringLiteral(", a new one started")
-                              : QStringLiteral("it could not be moved aside, so nothing is stored")));
+            qCWarning(lcStore).nospace().noquote() << QStringLiteral("Preferences Error: the preferences file is larger than %1 KiB; ")
+                                                          .arg(kMaxFileBytes / 1024)
+                                                      + (moved ? QStringLiteral("kept as ") + QFileInfo(aside).fileName()
+                                                                     + QStringLiteral(", a new one started")
+                                                               : QStringLiteral("it could not be moved aside, so nothing is stored"));
             if (!moved)
                 return nullptr;
         }

@@ -20,7 +20,7 @@ void logOnce(const QString &line)
     static bool logged = false;
     if (!logged) {
         logged = true;
-        debugLog(line);
+        qCWarning(lcPlayer).nospace().noquote() << line;
     }
 }
 

@@ -151,10 +151,10 @@ void WebPageProcess::start()
     connect(process, &QProcess::stateChanged, this, &WebPageProcess::runningChanged);
     connect(process, &QProcess::errorOccurred, this, [process](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
-            debugLog(QStringLiteral("Web page: the helper %1 could not start: %2")
-                         .arg(process->program(), process->errorString()));
+            qCWarning(lcPlayer).nospace().noquote() << QStringLiteral("Web page: the helper %1 could not start: %2")
+                                                           .arg(process->program(), process->errorString());
         else if (error == QProcess::Crashed)
-            debugLog(QStringLiteral("Web page: the helper crashed; the page is gone"));
+            qCWarning(lcPlayer).nospace().noquote() << QStringLiteral("Web page: the helper crashed; the page is gone");
     });
     process->start(program(), {QStringLiteral("--parent-window"), QString::number(window()->winId())});
     sendUrl();

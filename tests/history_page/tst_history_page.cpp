@@ -46,8 +46,8 @@ QJsonArray titles(int count)
 QStringList tileNames(const HistoryPageState &state)
 {
     QStringList names;
-    for (const QVariant &tile : state.tiles())
-        names.append(tile.toMap().value("name").toString());
+    for (const Rows::HistoryTile &tile : state.tiles())
+        names.append(tile.name);
     return names;
 }
 
@@ -145,8 +145,8 @@ private slots:
         QVERIFY(!state.isLoading());
         QCOMPARE(tileNames(state), names);
         QStringList shownTimes;
-        for (const QVariant &tile : state.tiles())
-            shownTimes.append(tile.toMap().value("timeText").toString());
+        for (const Rows::HistoryTile &tile : state.tiles())
+            shownTimes.append(tile.timeText);
         QCOMPARE(shownTimes, times);
     }
 

@@ -261,9 +261,11 @@ private slots:
         QCOMPARE(state.siteConfigData().value("version"), version);
         QCOMPARE(state.filterOptionData().value("year").toArray().size(), 8);
         // The filter row holds "全部" and at most 100 choices (an empty name makes none).
-        for (const QVariant &row : state.filterRowData()) {
-            if (row.toMap().value("kind") == "area")
-                QCOMPARE(row.toMap().value("items").toList().size(), got.size() - got.count(QString()) + 1);
+        for (const Rows::FilterRow &row : state.filterRowModel()->rows()) {
+            if (row.kind == "area") {
+                QCOMPARE(row.choices.size(), got.size() - got.count(QString()) + 1);
+                QCOMPARE(row.items->count(), row.choices.size());
+            }
         }
     }
 
@@ -506,17 +508,17 @@ private slots:
         state.selectSection(indexOfSection(state, "综艺"));
         state.applyFilter("area", "日本");
 
-        const QVariantList rows = state.filterRowData();
+        const QVector<Rows::FilterRow> rows = state.filterRowModel()->rows();
         QStringList titles;
-        for (const QVariant &row : rows)
-            titles.append(row.toMap().value("title").toString());
+        for (const Rows::FilterRow &row : rows)
+            titles.append(row.title);
         QCOMPARE(titles, QStringList({"类型", "年份", "地区", "排序"}));
 
-        const auto labels = [](const QVariant &row, bool selectedOnly) {
+        const auto labels = [](const Rows::FilterRow &row, bool selectedOnly) {
             QStringList result;
-            for (const QVariant &item : row.toMap().value("items").toList())
-                if (!selectedOnly || item.toMap().value("selected").toBool())
-                    result.append(item.toMap().value("label").toString());
+            for (const Rows::FilterChoice &choice : row.choices)
+                if (!selectedOnly || choice.selected)
+                    result.append(choice.label);
             return result;
         };
         QCOMPARE(labels(rows[0], false), QStringList({"全部", "大陆综艺", "日韩综艺"}));
@@ -525,14 +527,14 @@ private slots:
         QCOMPARE(labels(rows[1], false).at(1), QString("今年"));
         QCOMPARE(labels(rows[2], true), QStringList{"日本"});
         QCOMPARE(labels(rows[3], true), QStringList{"按时间"});
-        QCOMPARE(rows[0].toMap().value("items").toList().at(1).toMap().value("value").toString(), QString("20"));
+        QCOMPARE(rows[0].choices.at(1).value, QString("20"));
 
         // A section without sub-categories has no "类型" row.
         catalogue.server->setOverride("list", 200, R"({"class":[{"type_id":1,"type_pid":0,"type_name":"电影"}]})");
         state.initData();
         QTRY_COMPARE(succeeded.count(), 2);
         state.selectSection(1);
-        QCOMPARE(state.filterRowData().first().toMap().value("title").toString(), QString("年份"));
+        QCOMPARE(state.filterRowModel()->rows().first().title, QString("年份"));
     }
 
     // A category picked while the first home load still runs: that load is

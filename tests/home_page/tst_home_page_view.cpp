@@ -747,12 +747,14 @@ private slots:
 
         if (fault == "areas") {
             QCOMPARE(log.lines().filter("Filter Options Cut: 100000 areas in the answer, the first 100 kept").size(), 1);
-            QVariantMap areaRow;
-            for (const QVariant &row : state()->filterRowData()) {
-                if (row.toMap().value("kind") == "area")
-                    areaRow = row.toMap();
+            Rows::FilterRow areaRow;
+            for (const Rows::FilterRow &row : state()->filterRowModel()->rows()) {
+                if (row.kind == "area")
+                    areaRow = row;
             }
-            QCOMPARE(areaRow.value("items").toList().size(), 101);
+            QCOMPARE(areaRow.choices.size(), 101);
+            QVERIFY(areaRow.items);
+            QCOMPARE(areaRow.items->count(), 101);
             // Only the choices in sight exist; the line scrolls to the others.
             QList<QQuickItem *> chips;
             findItems(item("filterBar"), "filterItem_area_", chips);

@@ -1,4 +1,5 @@
 #include "keyed_list_model.h"
+#include "list_rows.h"
 #include "title_list_model.h"
 
 #include <QAbstractItemModelTester>
@@ -9,11 +10,33 @@
 
 namespace {
 
-QVector<KeyedListModel::Row> rowsOf(const QString &keys)
+// A row whose one role is its key in capitals.
+struct Letter
 {
-    QVector<KeyedListModel::Row> rows;
+    enum Role { Value = Qt::UserRole };
+    QString key;
+    QString value;
+    static constexpr auto roles() { return std::array{rowRole<&Letter::value>(Value, "value")}; }
+};
+
+// Role numbers need not follow the order of the table.
+struct Watched
+{
+    enum Role { Progress = Qt::UserRole + 7, Name = Qt::UserRole + 3 };
+    QString key;
+    QString name;
+    double progress = 0;
+    static constexpr auto roles()
+    {
+        return std::array{rowRole<&Watched::name>(Name, "name"), rowRole<&Watched::progress>(Progress, "progress")};
+    }
+};
+
+QVector<Letter> rowsOf(const QString &keys)
+{
+    QVector<Letter> rows;
     for (const QString &key : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        rows.append({key, {key.toUpper()}});
+        rows.append({key, key.toUpper()});
     return rows;
 }
 
@@ -21,7 +44,7 @@ QString keysOf(const KeyedListModel &model)
 {
     QStringList keys;
     for (int row = 0; row < model.rowCount(); ++row)
-        keys << model.data(model.index(row), Qt::UserRole).toString().toLower();
+        keys << model.data(model.index(row), Letter::Value).toString().toLower();
     return keys.join(QLatin1Char(' '));
 }
 
@@ -59,7 +82,7 @@ private slots:
         QFETCH(QString, after);
         QFETCH(int, removes);
 
-        KeyedListModel model({"value"});
+        RowListModel<Letter> model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setRows(rowsOf(before));
 
@@ -88,29 +111,36 @@ private slots:
 
     void changedValuesAreSignalled()
     {
-        KeyedListModel model({"name", "progress"});
-        model.setRows({{"a", {"片1", 0.1}}, {"b", {"片2", 0.5}}});
+        RowListModel<Watched> model;
+        QCOMPARE(model.roleNames(),
+                 (QHash<int, QByteArray>{{Watched::Name, "name"}, {Watched::Progress, "progress"}}));
+        model.setRows({{"a", "片1", 0.1}, {"b", "片2", 0.5}});
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
 
-        model.setRows({{"a", {"片1", 0.1}}, {"b", {"片2", 0.9}}});
+        model.setRows({{"a", "片1", 0.1}, {"b", "片2", 0.9}});
 
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.first().at(0).toModelIndex().row(), 1);
-        QCOMPARE(changed.first().at(2).value<QList<int>>(), QList<int>{Qt::UserRole + 1});
-        QCOMPARE(model.value(1, "progress").toDouble(), 0.9);
+        QCOMPARE(changed.first().at(2).value<QList<int>>(), QList<int>{Watched::Progress});
+        QCOMPARE(model.data(model.index(1), Watched::Progress).toDouble(), 0.9);
+        QCOMPARE(model.data(model.index(1), Watched::Name).toString(), QString("片2"));
+        QVERIFY(!model.data(model.index(1), Qt::UserRole).isValid());
+        QCOMPARE(model.at(1).progress, 0.9);
     }
 
     void childListsLiveAsLongAsTheirRow()
     {
-        KeyedListModel rows({"title", "titles"});
+        RowListModel<Rows::HomeRow> rows;
         QObject *hot = rows.childFor("正在热播", [] { return new TitleListModel; });
         QCOMPARE(rows.childFor("正在热播", [] { return new TitleListModel; }), hot);
         QObject *movies = rows.childFor("最新电影", [] { return new TitleListModel; });
-        rows.setRows({{"正在热播", {"正在热播", QVariant::fromValue(hot)}},
-                      {"最新电影", {"最新电影", QVariant::fromValue(movies)}}});
+        const auto list = [](QObject *child) { return static_cast<KeyedListModel *>(child); };
+        rows.setRows({{.key = "正在热播", .title = "正在热播", .titles = list(hot)},
+                      {.key = "最新电影", .title = "最新电影", .titles = list(movies)}});
+        QCOMPARE(rows.data(rows.index(1), Rows::HomeRow::Titles).value<QObject *>(), movies);
         QPointer<QObject> gone(movies);
 
-        rows.setRows({{"正在热播", {"正在热播", QVariant::fromValue(hot)}}});
+        rows.setRows({{.key = "正在热播", .title = "正在热播", .titles = list(hot)}});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         QVERIFY(gone.isNull());
@@ -131,8 +161,10 @@ private slots:
         TitleListModel model;
         model.setTitles(TitleListModel::fromRecords(records, 100));
         QCOMPARE(model.count(), 4);
-        QCOMPARE(model.value(0, "titleId").toString(), QString("1"));
-        QCOMPARE(model.value(2, "name").toString(), QString("无编号"));
+        QCOMPARE(model.at(0).titleId, QString("1"));
+        QCOMPARE(model.data(model.index(0), Rows::TitleEntry::TitleId).toString(), QString("1"));
+        QCOMPARE(model.at(2).name, QString("无编号"));
+        QCOMPARE(model.data(model.index(2), Rows::TitleEntry::Name).toString(), QString("无编号"));
 
         model.setTitles(TitleListModel::fromRecords(records, 2));
         QCOMPARE(model.count(), 2);

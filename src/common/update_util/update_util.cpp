@@ -35,7 +35,7 @@ QList<qint64> versionParts(const QString &version)
 
 void logError(const QString &error)
 {
-    debugLog(QStringLiteral("Check update error: ") + error);
+    qCWarning(lcUpdate).nospace().noquote() << QStringLiteral("Check update error: ") + error;
 }
 
 } // namespace

@@ -6,21 +6,22 @@
 
 DetailPageState::DetailPageState(QObject *parent)
     : QObject(parent)
-    , m_sourceModel(new KeyedListModel({"label", "name"}, this))
-    , m_episodeModel(new KeyedListModel({"name", "url"}, this))
+    , m_sourceModel(new RowListModel<Rows::Source>(this))
+    , m_episodeModel(new RowListModel<Rows::Episode>(this))
 {
 }
 
 // Episodes by position: another source's list updates the buttons in place.
 void DetailPageState::updateEpisodeModel()
 {
-    QVector<KeyedListModel::Row> rows;
+    QVector<Rows::Episode> rows;
     if (m_sourceIndex >= 0 && m_sourceIndex < m_sources.size()) {
         const QVector<PlaySources::Episode> &episodes = m_sources[m_sourceIndex].episodes;
         rows.reserve(episodes.size());
         for (int i = 0; i < episodes.size(); ++i)
-            rows.append({QString::number(i),
-                         {TextLimits::cut(episodes[i].name, TextLimits::kName), episodes[i].url}});
+            rows.append({.key = QString::number(i),
+                         .name = TextLimits::cut(episodes[i].name, TextLimits::kName),
+                         .url = episodes[i].url});
     }
     m_episodeModel->setRows(rows);
 }
@@ -71,7 +72,7 @@ void DetailPageState::fetchDetail()
     // The state is the context: an answer after the screen closed is dropped.
     Api::getDetail(m_titleId, this, [this](const QJsonObject &record, const QString &typeError) {
         if (!typeError.isEmpty()) {
-            debugLog(QStringLiteral("Fetch Detail Error: ") + typeError);
+            qCWarning(lcDetail).nospace().noquote() << QStringLiteral("Fetch Detail Error: ") + typeError;
         } else if (!record.isEmpty()) {
             m_videoDetail = record;
             m_title = Title::fromRecord(record);
@@ -80,11 +81,12 @@ void DetailPageState::fetchDetail()
             if (PlaySources::parseDetail(record, &parsed))
                 m_sources = std::move(parsed);
             else
-                debugLog(QStringLiteral("Fetch Detail Error: TypeError: the play sources are not texts"));
-            QVector<KeyedListModel::Row> sourceRows;
+                qCWarning(lcDetail).nospace().noquote() << QStringLiteral("Fetch Detail Error: TypeError: the play sources are not texts");
+            QVector<Rows::Source> sourceRows;
             for (int i = 0; i < m_sources.size(); ++i)
-                sourceRows.append({QString::number(i), {PlaySources::detailLabel(i),
-                                                        TextLimits::cut(m_sources[i].name, TextLimits::kName)}});
+                sourceRows.append({.key = QString::number(i),
+                                   .label = PlaySources::detailLabel(i),
+                                   .name = TextLimits::cut(m_sources[i].name, TextLimits::kName)});
             m_sourceModel->setRows(sourceRows);
             updateEpisodeModel();
             emit videoDetailChanged();

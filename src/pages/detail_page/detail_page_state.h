@@ -8,7 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "common/title.h"
-#include "keyed_list_model.h"
+#include "list_rows.h"
 
 // One title: its record, fetched once when the screen opens, its play sources
 // and the selected source whose episodes the grid shows.
@@ -70,8 +70,8 @@ private:
     QString m_titleId;
     QJsonObject m_videoDetail;
     Title m_title;
-    KeyedListModel *m_sourceModel;
-    KeyedListModel *m_episodeModel;
+    RowListModel<Rows::Source> *m_sourceModel;
+    RowListModel<Rows::Episode> *m_episodeModel;
     bool m_hasDetail = false;
     bool m_isLoading = true;
     bool m_started = false;

@@ -25,7 +25,7 @@ QString twoDigits(int number)
 
 HistoryPageState::HistoryPageState(QObject *parent)
     : QObject(parent)
-    , m_tileModel(new KeyedListModel({"titleId", "name", "pic", "episodeName", "timeText", "progress", "title"}, this))
+    , m_tileModel(new RowListModel<Rows::HistoryTile>(this))
 {
 }
 
@@ -60,35 +60,26 @@ double HistoryPageState::watchedFraction(const QJsonObject &entry)
     return qBound(0.0, numberOf(entry, QStringLiteral("position")) / duration, 1.0);
 }
 
-QVariantList HistoryPageState::tiles() const
-{
-    QVariantList tiles;
-    const QList<QByteArray> roles{"name", "pic", "episodeName", "timeText", "progress"};
-    for (int row = 0; row < m_tileModel->count(); ++row) {
-        QVariantMap tile;
-        for (const QByteArray &role : roles)
-            tile.insert(QString::fromLatin1(role), m_tileModel->value(row, QString::fromLatin1(role)));
-        tiles.append(tile);
-    }
-    return tiles;
-}
-
 // Tiles keyed by title: a reload after a title was watched again moves its
 // tile to the front instead of rebuilding the grid, so the focus stays on it.
 void HistoryPageState::setHistory(const QJsonArray &entries)
 {
     m_historyList = entries;
-    QVector<KeyedListModel::Row> rows;
+    QVector<Rows::HistoryTile> rows;
     rows.reserve(entries.size());
     for (int i = 0; i < entries.size(); ++i) {
         const QJsonObject entry = entries.at(i).toObject();
         const Title title = Title::fromRecord(entry);
         const QString key = title.hasId() ? WatchHistory::idText(entry.value(QStringLiteral("vod_id")))
                                           : QStringLiteral("#%1").arg(i);
-        rows.append({key,
-                     {title.titleId(), title.textOr(Title::Field::Name), title.textOr(Title::Field::Pic),
-                      TextLimits::cut(JsonText::field(entry, QStringLiteral("episode_name")), TextLimits::kShortText),
-                      timeText(entry), watchedFraction(entry), QVariant::fromValue(title)}});
+        rows.append({.key = key,
+                     .titleId = title.titleId(),
+                     .name = title.textOr(Title::Field::Name),
+                     .pic = title.textOr(Title::Field::Pic),
+                     .episodeName = TextLimits::cut(JsonText::field(entry, QStringLiteral("episode_name")),
+                                                    TextLimits::kShortText),
+                     .timeText = timeText(entry),
+                     .progress = watchedFraction(entry)});
     }
     m_tileModel->setRows(rows);
     emit historyListChanged();

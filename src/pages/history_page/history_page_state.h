@@ -7,7 +7,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-#include "keyed_list_model.h"
+#include "list_rows.h"
 
 // What the watch-history screen shows: the stored history, newest first, and
 // for each entry the texts and the progress its tile shows. It only reads and
@@ -17,8 +17,7 @@ class HistoryPageState : public QObject
     Q_OBJECT
     QML_ELEMENT
 
-    // One row per entry, keyed by title: roles titleId, name, pic, episodeName,
-    // timeText, progress (0 to 1), title.
+    // One row per entry, keyed by title (Rows::HistoryTile).
     Q_PROPERTY(KeyedListModel *tiles READ tileModel CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY historyListChanged)
     Q_PROPERTY(QString countText READ countText NOTIFY historyListChanged)
@@ -29,8 +28,8 @@ public:
 
     const QJsonArray &entries() const { return m_historyList; }
     KeyedListModel *tileModel() const { return m_tileModel; }
-    // The tiles' texts as plain data, one map per entry (tests).
-    QVariantList tiles() const;
+    // The tiles in the grid's order (tests).
+    const QVector<Rows::HistoryTile> &tiles() const { return m_tileModel->rows(); }
     int count() const { return int(m_historyList.size()); }
     QString countText() const;
     bool isLoading() const { return m_isLoading; }
@@ -56,6 +55,6 @@ private:
     void setHistory(const QJsonArray &entries);
 
     QJsonArray m_historyList;
-    KeyedListModel *m_tileModel;
+    RowListModel<Rows::HistoryTile> *m_tileModel;
     bool m_isLoading = true;
 };

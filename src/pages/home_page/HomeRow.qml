@@ -8,7 +8,7 @@ Column {
 
     // Roles of the home rows' model.
     required property string title
-    required property TitleListModel titles
+    required property KeyedListModel titles
     // The navigation stack the cards open their titles on.
     property var navigation
 

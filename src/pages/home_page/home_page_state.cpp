@@ -71,21 +71,20 @@ std::optional<QJsonArray> listOf(const QJsonObject &envelope, QString *error)
     return list.toArray();
 }
 
-QVariantMap filterItem(const QString &label, const QString &value, const QString &current)
+Rows::FilterChoice filterChoice(const QString &label, const QString &value, const QString &current)
 {
-    return {{QStringLiteral("label"), label},
-            {QStringLiteral("value"), value},
-            {QStringLiteral("selected"), value == current}};
+    const QString shown = TextLimits::cut(label, TextLimits::kName);
+    return {.key = value + QLatin1Char('\n') + shown, .label = shown, .value = value, .selected = value == current};
 }
 
 } // namespace
 
 HomePageState::HomePageState(QObject *parent)
     : QObject(parent)
-    , m_sectionModel(new KeyedListModel({"sectionId", "name", "icon"}, this))
+    , m_sectionModel(new RowListModel<Rows::Section>(this))
     , m_videoModel(new TitleListModel(this))
-    , m_homeRowModel(new KeyedListModel({"title", "titles"}, this))
-    , m_filterRowModel(new KeyedListModel({"title", "kind", "items"}, this))
+    , m_homeRowModel(new RowListModel<Rows::HomeRow>(this))
+    , m_filterRowModel(new RowListModel<Rows::FilterRow>(this))
 {
     m_sections = QJsonArray{homeEntry()};
     updateSectionModel();
@@ -103,7 +102,7 @@ HomePageState::HomePageState(QObject *parent)
             return;
         setLoading(false);
         setError(true);
-        debugLog(QStringLiteral("Home Page: API Connection Timeout (20s)"));
+        qCWarning(lcHome).nospace().noquote() << QStringLiteral("Home Page: API Connection Timeout (20s)");
     });
 
     for (auto changed : {&HomePageState::sectionsChanged, &HomePageState::categoriesChanged,
@@ -185,13 +184,13 @@ void HomePageState::setSections(const QJsonArray &sections)
 
 void HomePageState::updateSectionModel()
 {
-    QVector<KeyedListModel::Row> rows;
+    QVector<Rows::Section> rows;
     for (const QJsonValue &value : std::as_const(m_sections)) {
         const QJsonObject section = value.toObject();
-        const QString id = QString::number(sectionId(section));
-        rows.append({id, {int(sectionId(section)),
-                          TextLimits::cut(JsonText::textForm(section.value(kTypeName)), TextLimits::kName),
-                          JsonText::textForm(section.value(kIcon))}});
+        rows.append({.key = QString::number(sectionId(section)),
+                     .sectionId = int(sectionId(section)),
+                     .name = TextLimits::cut(JsonText::textForm(section.value(kTypeName)), TextLimits::kName),
+                     .icon = JsonText::textForm(section.value(kIcon))});
     }
     m_sectionModel->setRows(rows);
 }
@@ -215,12 +214,12 @@ void HomePageState::setVideoList(const QJsonArray &list)
 void HomePageState::setHomeRows(const QVector<QPair<QString, QJsonArray>> &rows)
 {
     m_homeRows = rows;
-    QVector<KeyedListModel::Row> modelRows;
+    QVector<Rows::HomeRow> modelRows;
     for (const auto &[title, videos] : rows) {
         auto *titles = static_cast<TitleListModel *>(
             m_homeRowModel->childFor(title, [] { return new TitleListModel; }));
         titles->setTitles(TitleListModel::fromRecords(videos, TextLimits::kRecordsPerPage));
-        modelRows.append({title, {TextLimits::cut(title, TextLimits::kName), QVariant::fromValue<QObject *>(titles)}});
+        modelRows.append({.key = title, .title = TextLimits::cut(title, TextLimits::kName), .titles = titles});
     }
     m_homeRowModel->setRows(modelRows);
     emit homeRowsChanged();
@@ -252,7 +251,7 @@ void HomePageState::initData()
     setContentFailed(false);
     setSections(QJsonArray{homeEntry()});
     m_connectTimer.start(m_connectTimeoutMs);
-    debugLog(QStringLiteral("Home Page: Initializing data..."));
+    qCInfo(lcHome).nospace().noquote() << QStringLiteral("Home Page: Initializing data...");
 
     auto pending = std::make_shared<int>(2);
     auto bothLoaded = [this, generation, pending] {
@@ -274,7 +273,7 @@ void HomePageState::initData()
 
 void HomePageState::failInit(const QString &error)
 {
-    debugLog(QStringLiteral("Home Page Init Error: ") + error);
+    qCWarning(lcHome).nospace().noquote() << QStringLiteral("Home Page Init Error: ") + error;
     if (!m_hasError) {
         m_connectTimer.stop();
         setLoading(false);
@@ -303,7 +302,7 @@ void HomePageState::loadConfig(std::function<void()> done)
             return;
         const SiteConfig::Config config = SiteConfig::fromEnvelope(envelope);
         if (!config.typeError.isEmpty()) {
-            debugLog(QStringLiteral("Load Config Error: ") + config.typeError);
+            qCWarning(lcHome).nospace().noquote() << QStringLiteral("Load Config Error: ") + config.typeError;
         } else if (envelope.value(QStringLiteral("data")).isObject()) {
             if (config.areas)
                 m_filterOptions.insert(QStringLiteral("area"), *config.areas);
@@ -336,7 +335,7 @@ void HomePageState::loadCategories(std::function<void()> done)
             QJsonArray sections{homeEntry()};
             for (const QJsonValue &value : list) {
                 if (!value.isObject()) {
-                    debugLog(QStringLiteral("Load Categories Error: TypeError: a category is not an object"));
+                    qCWarning(lcHome).nospace().noquote() << QStringLiteral("Load Categories Error: TypeError: a category is not an object");
                     return done();
                 }
                 QJsonObject category = value.toObject();
@@ -449,7 +448,7 @@ void HomePageState::fetchCategoryPage(int generation, std::function<void(bool)> 
                 if (m_videoList.first().isObject())
                     setHero(m_videoList.first().toObject());
                 else
-                    debugLog(QStringLiteral("Home Page Fetch Content Error: TypeError: a title is not an object"));
+                    qCWarning(lcHome).nospace().noquote() << QStringLiteral("Home Page Fetch Content Error: TypeError: a title is not an object");
             }
         }
         done(false);
@@ -460,7 +459,7 @@ void HomePageState::fetchHomeSection(int generation, std::function<void(bool)> d
 {
     auto rows = std::make_shared<QVector<QPair<QString, QJsonArray>>>();
     auto fail = [done](const QString &error) {
-        debugLog(QStringLiteral("Home Page Fetch Content Error: ") + error);
+        qCWarning(lcHome).nospace().noquote() << QStringLiteral("Home Page Fetch Content Error: ") + error;
         done(true);
     };
 
@@ -529,7 +528,7 @@ void HomePageState::fetchHomeRow(int generation, QJsonArray walk, int position,
         const std::optional<QJsonArray> list = listOf(envelope, &error);
         if (!list) {
             // The rows read so far still show.
-            debugLog(QStringLiteral("Home Page Fetch Content Error: ") + error);
+            qCWarning(lcHome).nospace().noquote() << QStringLiteral("Home Page Fetch Content Error: ") + error;
             setHomeRows(*rows);
             return done(false);
         }
@@ -590,23 +589,23 @@ void HomePageState::previousPage()
 
 // ---- filter bar ----------------------------------------------------------
 
-QVariantList HomePageState::filterRowData() const
+QVector<Rows::FilterRow> HomePageState::filterRowData() const
 {
-    QVariantList rows;
+    QVector<Rows::FilterRow> rows;
     if (m_selectedIndex < 0 || m_selectedIndex >= m_sections.size())
         return rows;
     const QString sectionText = JsonText::textForm(selectedSection().value(kTypeId));
 
-    const auto row = [](const QString &title, const QString &kind, const QString &current, QVariantList options) {
-        QVariantList items{filterItem(tr("全部"), QString(), current)};
-        items.append(options);
-        return QVariantMap{{QStringLiteral("title"), title}, {QStringLiteral("kind"), kind},
-                           {QStringLiteral("items"), items}};
+    const auto row = [](const QString &title, const QString &kind, const QString &current,
+                        const QVector<Rows::FilterChoice> &options) {
+        QVector<Rows::FilterChoice> choices{filterChoice(tr("全部"), QString(), current)};
+        choices.append(options);
+        return Rows::FilterRow{.key = kind, .title = title, .kind = kind, .choices = choices};
     };
     const auto items = [](const QJsonArray &options, const QString &current, SiteConfig::Form form) {
-        QVariantList result;
+        QVector<Rows::FilterChoice> result;
         for (const SiteConfig::Option &option : SiteConfig::options(options, form))
-            result.append(filterItem(option.label, option.value, current));
+            result.append(filterChoice(option.label, option.value, current));
         return result;
     };
 
@@ -638,21 +637,12 @@ QVariantList HomePageState::filterRowData() const
 
 void HomePageState::updateFilterRowModel()
 {
-    QVector<KeyedListModel::Row> rows;
-    for (const QVariant &value : filterRowData()) {
-        const QVariantMap row = value.toMap();
-        const QString kind = row.value(QStringLiteral("kind")).toString();
-        auto *items = static_cast<KeyedListModel *>(m_filterRowModel->childFor(
-            kind, [] { return new KeyedListModel({"label", "value", "selected"}); }));
-        QVector<KeyedListModel::Row> itemRows;
-        for (const QVariant &itemValue : row.value(QStringLiteral("items")).toList()) {
-            const QVariantMap item = itemValue.toMap();
-            const QString label = TextLimits::cut(item.value(QStringLiteral("label")).toString(), TextLimits::kName);
-            itemRows.append({item.value(QStringLiteral("value")).toString() + QLatin1Char('\n') + label,
-                             {label, item.value(QStringLiteral("value")), item.value(QStringLiteral("selected"))}});
-        }
-        items->setRows(itemRows);
-        rows.append({kind, {row.value(QStringLiteral("title")), kind, QVariant::fromValue<QObject *>(items)}});
+    QVector<Rows::FilterRow> rows = filterRowData();
+    for (Rows::FilterRow &row : rows) {
+        auto *items = static_cast<RowListModel<Rows::FilterChoice> *>(
+            m_filterRowModel->childFor(row.kind, [] { return new RowListModel<Rows::FilterChoice>; }));
+        items->setRows(row.choices);
+        row.items = items;
     }
     m_filterRowModel->setRows(rows);
 }

@@ -13,7 +13,7 @@
 
 #include "common/api.h"
 #include "common/title.h"
-#include "keyed_list_model.h"
+#include "list_rows.h"
 #include "title_list_model.h"
 
 // Everything the home screen shows: the sidebar sections, the selected section's
@@ -26,11 +26,11 @@ class HomePageState : public QObject
     QML_ELEMENT
 
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
-    // The sidebar: roles sectionId, name, icon.
+    // The sidebar (Rows::Section).
     Q_PROPERTY(KeyedListModel *sections READ sectionModel CONSTANT)
     // The category page's titles.
-    Q_PROPERTY(TitleListModel *videos READ videoModel CONSTANT)
-    // The home section's rows in order: roles title, titles (a TitleListModel).
+    Q_PROPERTY(KeyedListModel *videos READ videoModel CONSTANT)
+    // The home section's rows in order (Rows::HomeRow; titles holds title cards).
     Q_PROPERTY(KeyedListModel *homeRows READ homeRowModel CONSTANT)
     Q_PROPERTY(Title heroVideo READ heroVideo NOTIFY heroVideoChanged)
     Q_PROPERTY(bool hasHero READ hasHero NOTIFY heroVideoChanged)
@@ -48,7 +48,7 @@ class HomePageState : public QObject
     Q_PROPERTY(QVariant selectedSubType READ selectedSubType NOTIFY filtersChanged)
     // The selected section's id: a category's (> 0) or one of Section.
     Q_PROPERTY(int selectedSectionId READ selectedSectionId NOTIFY selectedIndexChanged)
-    // The filter bar's rows: roles title, kind, items (roles label, value, selected).
+    // The filter bar's rows (Rows::FilterRow; items holds its Rows::FilterChoice).
     Q_PROPERTY(KeyedListModel *filterRows READ filterRowModel CONSTANT)
 
 public:
@@ -65,10 +65,10 @@ public:
     ~HomePageState() override;
 
     int selectedIndex() const { return m_selectedIndex; }
-    KeyedListModel *sectionModel() const { return m_sectionModel; }
+    RowListModel<Rows::Section> *sectionModel() const { return m_sectionModel; }
     TitleListModel *videoModel() const { return m_videoModel; }
-    KeyedListModel *homeRowModel() const { return m_homeRowModel; }
-    KeyedListModel *filterRowModel() const { return m_filterRowModel; }
+    RowListModel<Rows::HomeRow> *homeRowModel() const { return m_homeRowModel; }
+    RowListModel<Rows::FilterRow> *filterRowModel() const { return m_filterRowModel; }
     Title heroVideo() const { return m_hero; }
     bool hasHero() const { return !m_heroVideo.isEmpty(); }
     bool isLoading() const { return m_isLoading; }
@@ -91,8 +91,6 @@ public:
     const QJsonArray &videoRecords() const { return m_videoList; }
     const QJsonObject &siteConfigData() const { return m_siteConfig; }
     const QJsonObject &filterOptionData() const { return m_filterOptions; }
-    // The filter bar's rows as plain data: [{title, kind, items: [{label, value, selected}]}].
-    QVariantList filterRowData() const;
 
     Q_INVOKABLE void initData();
     Q_INVOKABLE void selectSection(int index);
@@ -148,6 +146,8 @@ private:
     void setVideoList(const QJsonArray &list);
     void setHomeRows(const QVector<QPair<QString, QJsonArray>> &rows);
     void updateSectionModel();
+    // The filter rows for the selected section, with their choices (no child lists yet).
+    QVector<Rows::FilterRow> filterRowData() const;
     void updateFilterRowModel();
     void setError(bool error);
     void setSections(const QJsonArray &sections);
@@ -163,10 +163,10 @@ private:
     QVector<QPair<QString, QJsonArray>> m_homeRows;
     QJsonObject m_heroVideo;
     Title m_hero;
-    KeyedListModel *m_sectionModel;
+    RowListModel<Rows::Section> *m_sectionModel;
     TitleListModel *m_videoModel;
-    KeyedListModel *m_homeRowModel;
-    KeyedListModel *m_filterRowModel;
+    RowListModel<Rows::HomeRow> *m_homeRowModel;
+    RowListModel<Rows::FilterRow> *m_filterRowModel;
     bool m_contentFailed = false;
     // The start-up requests (config, categories) of the present try: a retry ends them.
     LoadScope m_initLoads;

@@ -9,16 +9,16 @@
 SearchPageState::SearchPageState(QObject *parent)
     : QObject(parent)
     , m_resultModel(new TitleListModel(this))
-    , m_historyModel(new KeyedListModel({"keyword"}, this))
+    , m_historyModel(new RowListModel<Rows::Keyword>(this))
 {
 }
 
 void SearchPageState::setHistory(const QStringList &history)
 {
     m_history = history;
-    QVector<KeyedListModel::Row> rows;
+    QVector<Rows::Keyword> rows;
     for (const QString &entry : history)
-        rows.append({entry, {TextLimits::cut(entry, TextLimits::kName)}});
+        rows.append({.key = entry, .keyword = TextLimits::cut(entry, TextLimits::kName)});
     m_historyModel->setRows(rows);
     emit historyChanged();
 }
@@ -78,7 +78,7 @@ void SearchPageState::onSearch(const QString &keyword)
             }
             setResults(records);
         } else if (!list.isUndefined() && !list.isNull()) {
-            debugLog(QStringLiteral("Search Error: TypeError: list is not an array"));
+            qCWarning(lcSearch).nospace().noquote() << QStringLiteral("Search Error: TypeError: list is not an array");
         }
         // No `list` (a failed request): the previous results stay.
         setSearching(false);

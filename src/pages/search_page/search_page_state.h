@@ -22,7 +22,8 @@ class SearchPageState : public QObject
 
     // Writing it is a change by the user: a different text starts a search.
     Q_PROPERTY(QString keyword READ keyword WRITE setKeyword NOTIFY keywordChanged)
-    Q_PROPERTY(TitleListModel *results READ resultModel CONSTANT)
+    // Title cards (Rows::TitleEntry).
+    Q_PROPERTY(KeyedListModel *results READ resultModel CONSTANT)
     // The stored keywords, newest first: role `keyword`.
     Q_PROPERTY(KeyedListModel *history READ historyModel CONSTANT)
     Q_PROPERTY(bool searching READ searching NOTIFY searchingChanged)
@@ -35,7 +36,7 @@ public:
     QString keyword() const { return m_keyword; }
     void setKeyword(const QString &keyword);
     TitleListModel *resultModel() const { return m_resultModel; }
-    KeyedListModel *historyModel() const { return m_historyModel; }
+    RowListModel<Rows::Keyword> *historyModel() const { return m_historyModel; }
     const QJsonArray &resultRecords() const { return m_results; }
     QStringList history() const { return m_history; }
     bool searching() const { return m_searching; }
@@ -65,7 +66,7 @@ private:
     QString m_keyword;
     QJsonArray m_results;
     TitleListModel *m_resultModel;
-    KeyedListModel *m_historyModel;
+    RowListModel<Rows::Keyword> *m_historyModel;
     QStringList m_history;
     bool m_historyLoaded = false;
     bool m_searching = false;

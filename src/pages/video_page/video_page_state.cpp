@@ -20,8 +20,8 @@ constexpr int kHideDelayMs = 3000;
 
 VideoPageState::VideoPageState(QObject *parent)
     : QObject(parent)
-    , m_sourceModel(new KeyedListModel({"label", "name"}, this))
-    , m_episodeModel(new KeyedListModel({"name", "url"}, this))
+    , m_sourceModel(new RowListModel<Rows::Source>(this))
+    , m_episodeModel(new RowListModel<Rows::Episode>(this))
     , m_wakeLock(new WakeLock(this))
 {
     connect(this, &VideoPageState::sourcesChanged, this, &VideoPageState::updateSourceModel);
@@ -70,19 +70,22 @@ QVariantList VideoPageState::sources() const
 // buttons in place instead of rebuilding the side panel.
 void VideoPageState::updateSourceModel()
 {
-    QVector<KeyedListModel::Row> rows;
+    QVector<Rows::Source> rows;
     for (int i = 0; i < m_sources.size(); ++i)
-        rows.append({QString::number(i),
-                     {PlaySources::playerLabel(i), TextLimits::cut(m_sources[i].name, TextLimits::kName)}});
+        rows.append({.key = QString::number(i),
+                     .label = PlaySources::playerLabel(i),
+                     .name = TextLimits::cut(m_sources[i].name, TextLimits::kName)});
     m_sourceModel->setRows(rows);
 }
 
 void VideoPageState::updateEpisodeModel()
 {
-    QVector<KeyedListModel::Row> rows;
+    QVector<Rows::Episode> rows;
     rows.reserve(m_episodes.size());
     for (int i = 0; i < m_episodes.size(); ++i)
-        rows.append({QString::number(i), {TextLimits::cut(m_episodes[i].name, TextLimits::kName), m_episodes[i].url}});
+        rows.append({.key = QString::number(i),
+                     .name = TextLimits::cut(m_episodes[i].name, TextLimits::kName),
+                     .url = m_episodes[i].url});
     m_episodeModel->setRows(rows);
 }
 
@@ -154,7 +157,7 @@ void VideoPageState::fetchDetail()
     Api::getDetail(m_titleId, this, [this](const QJsonObject &record, const QString &typeError) {
         // A malformed answer stops here: the loading view stays and the user can leave.
         if (!typeError.isEmpty()) {
-            debugLog(QStringLiteral("Fetch Detail Error: ") + typeError);
+            qCWarning(lcPlayer).nospace().noquote() << QStringLiteral("Fetch Detail Error: ") + typeError;
             return;
         }
         if (!record.isEmpty()) {
@@ -163,7 +166,7 @@ void VideoPageState::fetchDetail()
             emit videoDetailChanged();
             QVector<PlaySources::UnsplitSource> parsed;
             if (!PlaySources::parseUnsplit(record, &parsed)) {
-                debugLog(QStringLiteral("Fetch Detail Error: TypeError: the play sources are not texts"));
+                qCWarning(lcPlayer).nospace().noquote() << QStringLiteral("Fetch Detail Error: TypeError: the play sources are not texts");
                 return;
             }
             m_sources = std::move(parsed);
@@ -185,12 +188,12 @@ void VideoPageState::fetchAnnouncement()
         if (data.isUndefined() || data.isNull())
             return;
         if (!data.isObject()) {
-            debugLog(QStringLiteral("Fetch Announcement Error: TypeError: data is not an object"));
+            qCWarning(lcPlayer).nospace().noquote() << QStringLiteral("Fetch Announcement Error: TypeError: data is not an object");
             return;
         }
         const QJsonValue notice = data.toObject().value(QStringLiteral("app_notice"));
         if (!notice.isUndefined() && !notice.isNull() && !notice.isString()) {
-            debugLog(QStringLiteral("Fetch Announcement Error: TypeError: app_notice is not a text"));
+            qCWarning(lcPlayer).nospace().noquote() << QStringLiteral("Fetch Announcement Error: TypeError: app_notice is not a text");
             return;
         }
         const QString text = TextLimits::cut(notice.toString(), TextLimits::kSynopsis);

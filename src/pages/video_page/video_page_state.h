@@ -11,7 +11,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "common/title.h"
-#include "keyed_list_model.h"
+#include "list_rows.h"
 #include "video_player.h"
 
 class WakeLock;
@@ -177,8 +177,8 @@ private:
     QString m_titleId;
     QJsonObject m_videoDetail;
     Title m_title;
-    KeyedListModel *m_sourceModel;
-    KeyedListModel *m_episodeModel;
+    RowListModel<Rows::Source> *m_sourceModel;
+    RowListModel<Rows::Episode> *m_episodeModel;
     QVector<PlaySources::UnsplitSource> m_sources;
     QVector<PlaySources::Episode> m_episodes;
     int m_sourceIndex = 0;
