@@ -144,8 +144,7 @@ private:
     }
 
 private slots:
-    // A Wayland client, not XWayland; full-screen on the output; the scene
-    // graph as the machine allows.
+    // A Wayland client, not XWayland, full-screen on the output.
     void startsAsANativeWaylandClient()
     {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
