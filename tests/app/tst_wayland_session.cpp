@@ -87,12 +87,15 @@ private:
     QQuickItem *top() const { return navigation()->property("currentItem").value<QQuickItem *>(); }
     int depth() const { return navigation()->property("depth").toInt(); }
 
-    QQuickItem *open(const QString &screen, const QVariantMap &properties)
+    // A screen opened by the navigation's function of that name.
+    QQuickItem *open(const char *function, const QVariant &titleId, const QVariant &sourceIndex = {})
     {
         QVariant pushed;
-        QMetaObject::invokeMethod(navigation(), "open", Q_RETURN_ARG(QVariant, pushed),
-                                  Q_ARG(QVariant, QUrl(QStringLiteral("qrc:/Solvanto/pages/") + screen)),
-                                  Q_ARG(QVariant, properties));
+        if (sourceIndex.isValid())
+            QMetaObject::invokeMethod(navigation(), function, Q_RETURN_ARG(QVariant, pushed), Q_ARG(QVariant, titleId),
+                                      Q_ARG(QVariant, sourceIndex), Q_ARG(QVariant, 0));
+        else
+            QMetaObject::invokeMethod(navigation(), function, Q_RETURN_ARG(QVariant, pushed), Q_ARG(QVariant, titleId));
         return pushed.value<QQuickItem *>();
     }
 
@@ -253,8 +256,7 @@ private slots:
     // moving picture reaches the compositor.
     void playsTheHlsStream()
     {
-        QQuickItem *detail
-                = open(QStringLiteral("detail_page/DetailPage.qml"), {{QStringLiteral("titleId"), kWebSourceTitle}});
+        QQuickItem *detail = open("openDetail", QString::fromLatin1(kWebSourceTitle));
         QVERIFY(detail);
         QQuickItem *play = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((play = findItem(detail, QStringLiteral("playButton"))) && play->isVisible(), 10000);
@@ -298,8 +300,7 @@ private slots:
     // web episode is shown by a web view inside the app, and reaches the screen.
     void webEpisodeIsShownInProcess()
     {
-        QQuickItem *video = open(QStringLiteral("video_page/VideoPage.qml"),
-                                 {{QStringLiteral("titleId"), kWebSourceTitle}, {QStringLiteral("sourceIndex"), 1}});
+        QQuickItem *video = open("openPlayer", QString::fromLatin1(kWebSourceTitle), 1);
         QVERIFY(video);
         auto *state = video->property("videoState").value<VideoPageState *>();
         QTRY_VERIFY_WITH_TIMEOUT(!state->webUrl().isEmpty(), 10000);
