@@ -131,7 +131,8 @@ Result icon(Bytes head)
         return malformed();
     // Entry by entry in order, so a verdict reached on the first bytes of a file
     // is the one the whole file gets.
-    Result largest{Verdict::Fits, {}};
+    // Starts empty, not invalid: a 1×1 picture (area 1) must still replace it.
+    Result largest{Verdict::Fits, QSize(0, 0)};
     for (quint32 i = 0; i < count; ++i) {
         const qsizetype entry = 6 + qsizetype(i) * 16;
         if (head.size() < entry + 16)

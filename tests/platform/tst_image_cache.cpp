@@ -332,6 +332,11 @@ private slots:
         icon += QByteArray("\0\0\0\0\1\0\x20\0", 8) + QByteArray("\0\0\0\0\x16\0\0\0", 8);
         icon += blackPng(30000, 30000).left(33);
         QTest::newRow("ICO holding a huge PNG") << icon << int(V::TooLarge) << QSize(30000, 30000);
+        // An icon whose one entry is a 1×1 bitmap (height doubled for the mask).
+        QByteArray tiny("\0\0\1\0\1\0", 6);
+        tiny += QByteArray("\1\1\0\0\1\0\x20\0", 8) + QByteArray("\0\0\0\0\x16\0\0\0", 8);
+        tiny += QByteArray("\x28\0\0\0\1\0\0\0\2\0\0\0", 12);
+        QTest::newRow("ICO of one pixel") << tiny << int(V::Fits) << QSize(1, 1);
         QTest::newRow("ICO pointing into its directory") << QByteArray(icon).replace(18, 1, "\x02") << int(V::Malformed)
                                                          << QSize();
         QTest::newRow("not a picture") << QByteArray("<html>") << int(V::Unknown) << QSize();
