@@ -80,11 +80,15 @@ Result jpeg(Bytes head)
         if (length < 2)
             return malformed();
         if (isFrameHeader(marker)) {
-            if (length < 7)
+            if (length < 8)
                 return malformed();
-            if (head.size() < at + 7)
+            if (head.size() < at + 8)
                 return needMore();
-            // length, precision, height, width
+            // length, precision, height, width, components: a decoder refuses a
+            // frame header whose length does not fit its components and goes on
+            // to look for another, so such a header announces nothing.
+            if (length != 8 + 3 * quint32(uchar(head[at + 7])))
+                return malformed();
             return sized(be16(head, at + 5), be16(head, at + 3));
         }
         at += length;

@@ -316,6 +316,10 @@ private slots:
         QTest::newRow("JPEG of 30000×30000") << huge << int(V::TooLarge) << QSize(30000, 30000);
         QTest::newRow("JPEG with pixels before its size") << QByteArray("\xFF\xD8\xFF\xDA\x00\x08", 6) << int(V::Malformed)
                                                           << QSize();
+        // 3084×3084 announced by a frame header of 12 bytes for 12 components: a
+        // decoder refuses it and reads on, so it announces nothing.
+        QTest::newRow("JPEG frame header not fitting its components")
+                << QByteArray::fromBase64("/9gAAP/AAAwMDAwMDCwAAP////9/AAEADAwMDAwRUg==") << int(V::Malformed) << QSize();
         QTest::newRow("JPEG with a segment length 1") << QByteArray("\xFF\xD8\xFF\xE0\x00\x01", 6) << int(V::Malformed)
                                                       << QSize();
 
