@@ -1,27 +1,11 @@
 #include "language_choice.h"
 
 #include "platform/preferences.h"
+#include "start_setting.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTranslator>
-
-namespace {
-
-// The value on one line: control characters become \xNN.
-QString oneLine(const QString &value)
-{
-    QString shown;
-    for (const QChar c : value) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            shown += c;
-    }
-    return shown;
-}
-
-} // namespace
 
 LanguageChoice chooseLanguage(const LanguageSettings &settings)
 {

@@ -1,6 +1,7 @@
 #include "scale_choice.h"
 
 #include "platform/preferences.h"
+#include "start_setting.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -11,19 +12,6 @@ namespace {
 
 constexpr double kMinFactor = 0.5;
 constexpr double kMaxFactor = 3;
-
-// The value on one line: control characters become \xNN.
-QString oneLine(const QString &value)
-{
-    QString shown;
-    for (const QChar c : value) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            shown += c;
-    }
-    return shown;
-}
 
 } // namespace
 
@@ -44,23 +32,13 @@ std::optional<double> scaleFactorFrom(const QString &text)
 ScaleChoice chooseScale(const ScaleSettings &settings)
 {
     ScaleChoice choice;
-    QString value;
-    QString source;
-    if (settings.commandLine) {
-        value = *settings.commandLine;
-        source = QStringLiteral("--scale");
-    } else if (settings.environment && !settings.environment->isEmpty()) {
-        value = *settings.environment;
-        source = QStringLiteral("the environment variable ") + QLatin1String(kScaleEnvironmentVariable);
-    } else if (settings.preferences && !settings.preferences->isEmpty()) {
-        value = *settings.preferences;
-        source = QStringLiteral("the key %1 in %2")
-                     .arg(QLatin1String(kScalePreferenceKey),
-                          settings.preferencesFile.isEmpty() ? QStringLiteral("the preferences file")
-                                                             : settings.preferencesFile);
-    } else {
+    const std::optional<GivenSetting> given =
+            firstGivenSetting(settings.commandLine, "--scale", settings.environment, kScaleEnvironmentVariable,
+                              settings.preferences, kScalePreferenceKey, settings.preferencesFile);
+    if (!given)
         return choice;
-    }
+    const QString &value = given->value;
+    const QString &source = given->source;
     if (const auto factor = scaleFactorFrom(value)) {
         choice.factor = *factor;
         return choice;

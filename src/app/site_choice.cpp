@@ -1,6 +1,7 @@
 #include "site_choice.h"
 
 #include "platform/preferences.h"
+#include "start_setting.h"
 
 #include <QFileInfo>
 #include <QtGlobal>
@@ -8,25 +9,6 @@
 #ifndef SOLVANTO_API_BASE_URL
 #define SOLVANTO_API_BASE_URL "http://127.0.0.1:8899"
 #endif
-
-namespace {
-
-// The value as it may be shown on one line: control characters (a newline in
-// a variable, say) become \xNN.
-QString oneLine(const QString &value)
-{
-    QString shown;
-    shown.reserve(value.size());
-    for (const QChar c : value) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            shown += c;
-    }
-    return shown;
-}
-
-} // namespace
 
 std::optional<QUrl> siteUrlFrom(const QString &text)
 {
