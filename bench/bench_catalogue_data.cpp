@@ -71,8 +71,8 @@ BENCHMARK(DecodeVideoListPage)->Unit(benchmark::kMicrosecond);
 
 void DecodeBigDetailRecord(benchmark::State &state)
 {
-    const QByteArray body =
-        QJsonDocument(QJsonObject{{"list", QJsonArray{bigRecord()}}}).toJson(QJsonDocument::Compact);
+    const QByteArray body
+        = QJsonDocument(QJsonObject{{"list", QJsonArray{bigRecord()}}}).toJson(QJsonDocument::Compact);
     for (auto _ : state) {
         const QJsonObject envelope = QJsonDocument::fromJson(body).object();
         benchmark::DoNotOptimize(envelope.value("list").toArray().first().toObject().size());

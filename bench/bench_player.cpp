@@ -95,7 +95,7 @@ bool waitReady(VideoPageState &page, int timeoutMs = 15000)
 // The inode of the preferences file: it changes with every atomic rewrite.
 quint64 preferencesInode()
 {
-    struct stat info {};
+    struct stat info { };
     const QByteArray path = QFile::encodeName(Preferences::instance().filePath());
     return ::stat(path.constData(), &info) == 0 ? quint64(info.st_ino) : 0;
 }
@@ -180,8 +180,10 @@ void HistoryWritesWhilePlaying(benchmark::State &state)
     WatchHistory::clear();
     for (int i = 0; i < 49; ++i) {
         WatchHistory::Snapshot other;
-        other.record = QJsonObject{{"vod_id", 5000 + i}, {"vod_name", QStringLiteral("其他影片%1").arg(i)},
-                                   {"vod_pic", "http://127.0.0.1/p.png"}, {"vod_remarks", "HD"}};
+        other.record = QJsonObject{{"vod_id", 5000 + i},
+                                   {"vod_name", QStringLiteral("其他影片%1").arg(i)},
+                                   {"vod_pic", "http://127.0.0.1/p.png"},
+                                   {"vod_remarks", "HD"}};
         other.titleId = QString::number(5000 + i);
         other.positionSeconds = 100;
         other.durationSeconds = 2400;
@@ -211,7 +213,8 @@ void HistoryWritesWhilePlaying(benchmark::State &state)
         quint64 inode = preferencesInode();
         int fileRewrites = 0;
         auto at = [&](double seconds) {
-            return runUntil([&] {
+            return runUntil(
+                [&] {
                 const quint64 now = preferencesInode();
                 if (now != inode) {
                     inode = now;
@@ -219,14 +222,21 @@ void HistoryWritesWhilePlaying(benchmark::State &state)
                         ++fileRewrites;
                 }
                 return player->position() >= seconds;
-            }, 20000);
+                },
+                20000);
         };
         // Two windows of 3.6 s: 0.5 s to 4.1 s (nothing written), 6.0 s to 9.6 s (writes).
-        if (!at(0.5)) { state.SkipWithError("no playback"); return; }
+        if (!at(0.5)) {
+            state.SkipWithError("no playback");
+            return;
+        }
         double cpu = processCpuSeconds();
         at(4.1);
         const double cpuQuiet = processCpuSeconds() - cpu;
-        if (!at(6.0)) { state.SkipWithError("no playback past 6 s"); return; }
+        if (!at(6.0)) {
+            state.SkipWithError("no playback past 6 s");
+            return;
+        }
         counting = true;
         cpu = processCpuSeconds();
         QElapsedTimer clock;

@@ -57,16 +57,19 @@ void probe(QQmlApplicationEngine &engine)
         if (home && !home->rows().isEmpty())
             *rowsNs = realtimeNs();
     });
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [=] {
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [=] {
         if (!*firstFrameNs)
             *firstFrameNs = realtimeNs();
         if (!*rowsNs)
             return;
-        std::printf("frame_ns=%lld rss_kb=%ld loaded_ns=%lld first_frame_ns=%lld rows_ns=%lld\n",
-                    realtimeNs(), residentKb(), loadedNs, *firstFrameNs, *rowsNs);
+        std::printf("frame_ns=%lld rss_kb=%ld loaded_ns=%lld first_frame_ns=%lld rows_ns=%lld\n", realtimeNs(),
+                    residentKb(), loadedNs, *firstFrameNs, *rowsNs);
         std::fflush(stdout);
         QCoreApplication::exit(0);
-    }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace

@@ -59,14 +59,12 @@ uint32_t bigEndian(const unsigned char *p)
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
 
-struct Rect
-{
+struct Rect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
 // The framebuffer as Xvfb maps it; pixels change under our feet, which is the point.
-class Framebuffer
-{
+class Framebuffer {
 public:
     bool open(const char *path)
     {
@@ -75,7 +73,7 @@ public:
             std::perror(path);
             return false;
         }
-        struct stat st{};
+        struct stat st { };
         fstat(fd, &st);
         void *map = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
         close(fd);
@@ -159,8 +157,7 @@ private:
     uint32_t bytesPerLine = 0;
 };
 
-struct Options
-{
+struct Options {
     int intervalMs = 10;
     int settleMs = 2500;
     double timeoutS = 20;
@@ -175,7 +172,7 @@ pid_t launch(char **command, const char *log)
 {
     const pid_t pid = fork();
     if (pid == 0) {
-        setsid();   // one process group, so the whole tree can be ended together
+        setsid(); // one process group, so the whole tree can be ended together
         // Our stdout carries the figures; the command's output goes to the log.
         const int out = ::open(log, O_WRONLY | O_CREAT | O_APPEND, 0644);
         if (out >= 0) {
@@ -253,8 +250,8 @@ void printTreeMemory(pid_t root)
 
 bool parseRect(const char *text, Rect *rect)
 {
-    return std::sscanf(text, "%d,%d,%d,%d", &rect->x0, &rect->y0, &rect->x1, &rect->y1) == 4
-        && rect->x0 < rect->x1 && rect->y0 < rect->y1;
+    return std::sscanf(text, "%d,%d,%d,%d", &rect->x0, &rect->y0, &rect->x1, &rect->y1) == 4 && rect->x0 < rect->x1
+           && rect->y0 < rect->y1;
 }
 
 int usage()
@@ -334,7 +331,7 @@ int watchVideo(const Framebuffer &fb, const Rect &region, const Options &options
             return 0;
         }
         if (!reaped && waitpid(pid, nullptr, WNOHANG) == pid)
-            reaped = true;   // a key press is done at once; the app keeps going
+            reaped = true; // a key press is done at once; the app keeps going
         usleep(useconds_t(options.intervalMs) * 1000);
     }
     std::printf("error=no_video\n");

@@ -59,7 +59,8 @@ Window {
         }
     }
 }
-)", QUrl());
+)",
+                      QUrl());
     QObject *window = component.createWithInitialProperties(
         {{QStringLiteral("row"), QRectF(QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)))}});
     if (!window) {

@@ -44,7 +44,7 @@ int runApp(int argc, char *argv[], const std::function<void(QQmlApplicationEngin
         std::printf("Solvanto %s\n", SOLVANTO_VERSION);
         return 0;
     case StartOptions::Action::ShowHelp: {
-        const QCoreApplication helpApp(argc, argv);   // the help text names the program from it
+        const QCoreApplication helpApp(argc, argv); // the help text names the program from it
         std::fputs(qPrintable(startHelpText()), stdout);
         return 0;
     }
@@ -124,8 +124,9 @@ int runApp(int argc, char *argv[], const std::function<void(QQmlApplicationEngin
     // The disk cache for pictures, and only http/https pictures at all.
     imageCache.install(&engine);
     engine.addImportPath(QStringLiteral("qrc:/"));
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
-                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
+        Qt::QueuedConnection);
     if (options.windowed) {
         // Set before the root window is completed, in place of its full-screen bindings.
         engine.setInitialProperties({{QStringLiteral("visibility"), int(QWindow::Windowed)},

@@ -7,8 +7,7 @@
 // The catalogue site the app talks to, for the views: the about page shows it
 // so a user can see which site was chosen (command line, environment,
 // preferences or the build default).
-class CatalogueAddress : public QObject
-{
+class CatalogueAddress : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -16,7 +15,10 @@ class CatalogueAddress : public QObject
     Q_PROPERTY(QString inUse READ inUse CONSTANT)
 
 public:
-    explicit CatalogueAddress(QObject *parent = nullptr) : QObject(parent) {}
+    explicit CatalogueAddress(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // The base address without a password, should the URL carry one.
     static QString inUse();

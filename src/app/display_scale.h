@@ -17,8 +17,7 @@ class QQuickItem;
 //
 //     Item { scale: DisplayScale.factor; transformOrigin: Item.TopLeft
 //            width: window.width / DisplayScale.factor; height: window.height / DisplayScale.factor }
-class DisplayScale : public QObject
-{
+class DisplayScale : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -56,7 +55,10 @@ signals:
     void factorChanged();
 
 private:
-    explicit DisplayScale(QObject *parent = nullptr) : QObject(parent) {}
+    explicit DisplayScale(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     qreal m_windowHeight = kDesignHeight;
     qreal m_userFactor = 1;

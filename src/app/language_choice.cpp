@@ -21,9 +21,9 @@ LanguageChoice chooseLanguage(const LanguageSettings &settings)
     } else if (settings.preferences && !settings.preferences->isEmpty()) {
         value = *settings.preferences;
         source = QStringLiteral("the key %1 in %2")
-                     .arg(QLatin1String(kLanguagePreferenceKey),
-                          settings.preferencesFile.isEmpty() ? QStringLiteral("the preferences file")
-                                                             : settings.preferencesFile);
+                     .arg(QLatin1String(kLanguagePreferenceKey), settings.preferencesFile.isEmpty()
+                                                                     ? QStringLiteral("the preferences file")
+                                                                     : settings.preferencesFile);
     } else {
         return choice;
     }
@@ -32,8 +32,8 @@ LanguageChoice chooseLanguage(const LanguageSettings &settings)
         choice.language = language;
         return choice;
     }
-    choice.error = QStringLiteral("solvanto: invalid language \"%1\" from %2: expected zh or en")
-                       .arg(oneLine(value), source);
+    choice.error
+        = QStringLiteral("solvanto: invalid language \"%1\" from %2: expected zh or en").arg(oneLine(value), source);
     return choice;
 }
 

@@ -12,15 +12,15 @@ class QTranslator;
 // that one is checked, as for the site and the scale.
 
 struct LanguageSettings {
-    std::optional<QString> commandLine;   // --lang zh|en
-    std::optional<QString> environment;   // an empty variable counts as not set
-    std::optional<QString> preferences;   // an empty value counts as not set
-    QString preferencesFile;              // named in the error for a bad key
+    std::optional<QString> commandLine; // --lang zh|en
+    std::optional<QString> environment; // an empty variable counts as not set
+    std::optional<QString> preferences; // an empty value counts as not set
+    QString preferencesFile; // named in the error for a bad key
 };
 
 struct LanguageChoice {
     QString language = QStringLiteral("zh");
-    QString error;   // one line naming the bad value and its source
+    QString error; // one line naming the bad value and its source
 
     bool ok() const { return error.isEmpty(); }
 };

@@ -32,9 +32,9 @@ std::optional<double> scaleFactorFrom(const QString &text)
 ScaleChoice chooseScale(const ScaleSettings &settings)
 {
     ScaleChoice choice;
-    const std::optional<GivenSetting> given =
-            firstGivenSetting(settings.commandLine, "--scale", settings.environment, kScaleEnvironmentVariable,
-                              settings.preferences, kScalePreferenceKey, settings.preferencesFile);
+    const std::optional<GivenSetting> given
+        = firstGivenSetting(settings.commandLine, "--scale", settings.environment, kScaleEnvironmentVariable,
+                            settings.preferences, kScalePreferenceKey, settings.preferencesFile);
     if (!given)
         return choice;
     const QString &value = given->value;

@@ -9,15 +9,15 @@
 // that is given wins, and only that one is checked, as for the site.
 
 struct ScaleSettings {
-    std::optional<QString> commandLine;   // --scale F
-    std::optional<QString> environment;   // an empty variable counts as not set
-    std::optional<QString> preferences;   // an empty value counts as not set
-    QString preferencesFile;              // named in the error for a bad key
+    std::optional<QString> commandLine; // --scale F
+    std::optional<QString> environment; // an empty variable counts as not set
+    std::optional<QString> preferences; // an empty value counts as not set
+    QString preferencesFile; // named in the error for a bad key
 };
 
 struct ScaleChoice {
     double factor = 1;
-    QString error;   // one line naming the bad value and its source
+    QString error; // one line naming the bad value and its source
 
     bool ok() const { return error.isEmpty(); }
 };

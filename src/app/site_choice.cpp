@@ -88,8 +88,8 @@ void setSitePreference(SiteSettings &settings, const QVariant &stored)
     settings.preferencesNotText = true;
     if (stored.typeId() == QMetaType::QStringList) {
         const QStringList items = stored.toStringList();
-        settings.preferences = QStringLiteral("\"%1\" (a list of %2 texts)").arg(items.join(QLatin1String(", ")))
-                                   .arg(items.size());
+        settings.preferences
+            = QStringLiteral("\"%1\" (a list of %2 texts)").arg(items.join(QLatin1String(", "))).arg(items.size());
     } else {
         settings.preferences = QStringLiteral("(a value of type %1)").arg(QLatin1String(stored.typeName()));
     }

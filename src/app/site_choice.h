@@ -10,28 +10,28 @@
 // is an error, never a reason to fall back to the next setting.
 
 enum class SiteSource {
-    CommandLine,     // --server URL / -s URL
-    Environment,     // SOLVANTO_SERVER
-    Preferences,     // the key "server" in the preferences file
-    BuildDefault,    // the build setting SOLVANTO_API_BASE_URL
+    CommandLine, // --server URL / -s URL
+    Environment, // SOLVANTO_SERVER
+    Preferences, // the key "server" in the preferences file
+    BuildDefault, // the build setting SOLVANTO_API_BASE_URL
 };
 
 struct SiteSettings {
     std::optional<QString> commandLine;
-    std::optional<QString> environment;   // an empty variable counts as not set
-    std::optional<QString> preferences;   // an empty value counts as not set
+    std::optional<QString> environment; // an empty variable counts as not set
+    std::optional<QString> preferences; // an empty value counts as not set
     // The key holds something other than one plain text (a comma made it a list,
     // or an @Variant(...) another type): an error when the key is the one that
     // wins; `preferences` then says what it holds.
     bool preferencesNotText = false;
     QString buildDefault;
-    QString preferencesFile;              // named in the error for a bad key
+    QString preferencesFile; // named in the error for a bad key
 };
 
 struct SiteChoice {
-    QUrl url;                  // the address in use; valid when error is empty
+    QUrl url; // the address in use; valid when error is empty
     SiteSource source = SiteSource::BuildDefault;
-    QString error;             // one line naming the bad value and its source
+    QString error; // one line naming the bad value and its source
 
     bool ok() const { return error.isEmpty(); }
 };

@@ -8,8 +8,7 @@ namespace {
 struct Parser {
     QCommandLineParser parser;
     QCommandLineOption help;
-    QCommandLineOption version{QStringList{QStringLiteral("version")},
-                               QStringLiteral("Print the version and exit.")};
+    QCommandLineOption version{QStringList{QStringLiteral("version")}, QStringLiteral("Print the version and exit.")};
     QCommandLineOption server{
         QStringList{QStringLiteral("s"), QStringLiteral("server")},
         QStringLiteral("Catalogue site to use (http or https), e.g. https://catalogue.example.com. "
@@ -36,7 +35,8 @@ struct Parser {
                        "preferences file."),
         QStringLiteral("zh|en")};
 
-    Parser() : help(parser.addHelpOption())
+    Parser()
+        : help(parser.addHelpOption())
     {
         parser.setApplicationDescription(
             QStringLiteral("Solvanto: a video catalogue browser driven like a television."));
@@ -79,7 +79,8 @@ StartOptions parseStartOptions(const QStringList &arguments)
         options.language = p.parser.value(p.language);
     if (options.remember && !options.server) {
         options.action = StartOptions::Action::Fail;
-        options.error = QStringLiteral("solvanto: --remember stores the --server address, but no --server URL was given");
+        options.error
+            = QStringLiteral("solvanto: --remember stores the --server address, but no --server URL was given");
     }
     return options;
 }
@@ -93,12 +94,11 @@ QString startHelpText()
 QStringList withoutToolkitOptions(const QStringList &arguments)
 {
     // QGuiApplication's own options (its documentation lists them).
-    static const QStringList withValue{
-        QStringLiteral("-platform"), QStringLiteral("-platformpluginpath"),
-        QStringLiteral("-platformtheme"), QStringLiteral("-plugin"),
-        QStringLiteral("-qwindowgeometry"), QStringLiteral("-qwindowicon"),
-        QStringLiteral("-qwindowtitle"), QStringLiteral("-session"),
-        QStringLiteral("-display"), QStringLiteral("-geometry")};
+    static const QStringList withValue{QStringLiteral("-platform"),        QStringLiteral("-platformpluginpath"),
+                                       QStringLiteral("-platformtheme"),   QStringLiteral("-plugin"),
+                                       QStringLiteral("-qwindowgeometry"), QStringLiteral("-qwindowicon"),
+                                       QStringLiteral("-qwindowtitle"),    QStringLiteral("-session"),
+                                       QStringLiteral("-display"),         QStringLiteral("-geometry")};
     static const QStringList alone{QStringLiteral("-reverse")};
 
     QStringList kept;
@@ -108,7 +108,7 @@ QStringList withoutToolkitOptions(const QStringList &arguments)
             kept << name;
             continue;
         }
-        if (name == QLatin1String("--")) {   // everything after it is positional
+        if (name == QLatin1String("--")) { // everything after it is positional
             kept << arguments.mid(i);
             break;
         }

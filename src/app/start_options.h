@@ -12,12 +12,12 @@ struct StartOptions {
     enum class Action { Run, ShowHelp, ShowVersion, Fail };
 
     Action action = Action::Run;
-    std::optional<QString> server;   // as given, checked later with the other settings
-    bool remember = false;           // store the --server value in the preferences
-    bool windowed = false;           // a 1280x720 window instead of full-screen
-    std::optional<QString> scale;    // the user's interface scale, as given, checked later
+    std::optional<QString> server; // as given, checked later with the other settings
+    bool remember = false; // store the --server value in the preferences
+    bool windowed = false; // a 1280x720 window instead of full-screen
+    std::optional<QString> scale; // the user's interface scale, as given, checked later
     std::optional<QString> language; // the interface's language, as given, checked later
-    QString error;                   // Fail: one line for stderr
+    QString error; // Fail: one line for stderr
 };
 
 // `arguments` starts with the program name, like QCoreApplication::arguments().

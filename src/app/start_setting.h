@@ -8,7 +8,7 @@
 // key in the preferences file (empty counts as not set).
 struct GivenSetting {
     QString value;
-    QString source;   // as named in an error: "--scale", "the environment variable …", "the key … in …"
+    QString source; // as named in an error: "--scale", "the environment variable …", "the key … in …"
 };
 
 std::optional<GivenSetting> firstGivenSetting(const std::optional<QString> &commandLine, const char *option,

@@ -83,8 +83,9 @@ QString errorText(const QNetworkReply *reply)
         if (c > ' ' && c < 0x7f)
             encoding += QLatin1Char(c);
     }
-    return decompression + QStringLiteral(" the %1 body is damaged or cut short")
-                               .arg(encoding.isEmpty() ? QStringLiteral("compressed") : encoding);
+    return decompression
+           + QStringLiteral(" the %1 body is damaged or cut short")
+                 .arg(encoding.isEmpty() ? QStringLiteral("compressed") : encoding);
 }
 
 // Sends one request and completes with the decoded envelope (empty on any failure)
@@ -172,9 +173,9 @@ void request(const QString &action, const QueryParams &params, QObject *context,
         QObject::connect(context, &QObject::destroyed, reply, [reply] { reply->abort(); });
 
     QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-    QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [reply, action, aborted, body, take, asker, hadContext = context != nullptr,
-                      done = std::move(done)] {
+    QObject::connect(
+        reply, &QNetworkReply::finished, reply,
+        [reply, action, aborted, body, take, asker, hadContext = context != nullptr, done = std::move(done)] {
         if (hadContext && !asker)
             return; // superseded or closed: nobody waits for this answer
         const auto fail = [&](const QString &error) {
@@ -210,7 +211,7 @@ void request(const QString &action, const QueryParams &params, QObject *context,
             return done({}, {});
         }
         done(envelope, answer);
-    });
+        });
 }
 
 } // namespace
@@ -369,8 +370,11 @@ QJsonArray Api::categoriesFrom(const QJsonObject &envelope, QByteArrayView body)
         return {};
     }
     if (unusable > 0 || offered - unusable > values.size())
-        qCInfo(lcApi).nospace().noquote() << QStringLiteral("Categories Cut: %1 in the answer, %2 unusable skipped, %3 kept")
-                                                 .arg(offered).arg(unusable).arg(values.size());
+        qCInfo(lcApi).nospace().noquote()
+            << QStringLiteral("Categories Cut: %1 in the answer, %2 unusable skipped, %3 kept")
+                   .arg(offered)
+                   .arg(unusable)
+                   .arg(values.size());
     return values;
 }
 

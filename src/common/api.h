@@ -19,12 +19,11 @@ class QNetworkAccessManager;
 using QueryParams = QVector<QPair<QString, QString>>;
 
 // Arguments of Api::getVideoList; every one is optional.
-struct VideoListQuery
-{
+struct VideoListQuery {
     int page = 1;
     int num = 25;
-    QVariant typeId;                 // any value; invalid = not given
-    QVariant level;                  // sent unchanged when valid
+    QVariant typeId; // any value; invalid = not given
+    QVariant level; // sent unchanged when valid
     QString year;
     QString area;
     QString order;
@@ -43,8 +42,7 @@ struct VideoListQuery
 // is sent), and a request that receives no byte for the idle limit (30 s), or
 // waits that long for one of Qt's six connections per host, is aborted; all are
 // logged and completed like any failed request.
-class Api
-{
+class Api {
 public:
     using EnvelopeCallback = std::function<void(const QJsonObject &envelope)>;
     using CategoriesCallback = std::function<void(const QJsonArray &categories)>;
@@ -52,8 +50,7 @@ public:
     // first element that is not an object); record is then empty.
     using DetailCallback = std::function<void(const QJsonObject &record, const QString &typeError)>;
 
-    static void get(const QString &action, const QueryParams &params, QObject *context,
-                    EnvelopeCallback done);
+    static void get(const QString &action, const QueryParams &params, QObject *context, EnvelopeCallback done);
     static void getVideoList(const VideoListQuery &query, QObject *context, EnvelopeCallback done);
     static void getCategories(QObject *context, CategoriesCallback done);
     static void getDetail(const QString &id, QObject *context, DetailCallback done);
@@ -98,8 +95,7 @@ public:
 //
 //     m_loads.next();                         // supersedes the previous load
 //     Api::getVideoList(query, m_loads.current(), [this](const QJsonObject &e) { ... });
-class LoadScope
-{
+class LoadScope {
 public:
     LoadScope() = default;
     LoadScope(const LoadScope &) = delete;

@@ -16,14 +16,14 @@
 // category: "solvanto.api=false" silences an area, "solvanto.api.info=false"
 // keeps only its failures, "solvanto.api.debug=true" adds its detail lines
 // (off by default). Qt's own messages keep Qt's handler and format (stderr).
-Q_DECLARE_LOGGING_CATEGORY(lcApi)      // solvanto.api: catalogue requests, answers and their cuts
-Q_DECLARE_LOGGING_CATEGORY(lcHome)     // solvanto.home: the home screen's loads
-Q_DECLARE_LOGGING_CATEGORY(lcDetail)   // solvanto.detail: the detail screen
-Q_DECLARE_LOGGING_CATEGORY(lcPlayer)   // solvanto.player: the player screen, libmpv, wake lock, web pages
-Q_DECLARE_LOGGING_CATEGORY(lcSearch)   // solvanto.search: the search screen
-Q_DECLARE_LOGGING_CATEGORY(lcHistory)  // solvanto.history: the watch history store
-Q_DECLARE_LOGGING_CATEGORY(lcUpdate)   // solvanto.update: the update check
-Q_DECLARE_LOGGING_CATEGORY(lcStore)    // solvanto.store: the preferences file
+Q_DECLARE_LOGGING_CATEGORY(lcApi) // solvanto.api: catalogue requests, answers and their cuts
+Q_DECLARE_LOGGING_CATEGORY(lcHome) // solvanto.home: the home screen's loads
+Q_DECLARE_LOGGING_CATEGORY(lcDetail) // solvanto.detail: the detail screen
+Q_DECLARE_LOGGING_CATEGORY(lcPlayer) // solvanto.player: the player screen, libmpv, wake lock, web pages
+Q_DECLARE_LOGGING_CATEGORY(lcSearch) // solvanto.search: the search screen
+Q_DECLARE_LOGGING_CATEGORY(lcHistory) // solvanto.history: the watch history store
+Q_DECLARE_LOGGING_CATEGORY(lcUpdate) // solvanto.update: the update check
+Q_DECLARE_LOGGING_CATEGORY(lcStore) // solvanto.store: the preferences file
 Q_DECLARE_LOGGING_CATEGORY(lcPlatform) // solvanto.platform: start-up services
 
 // Installs the handler that writes the app's categories to standard output and

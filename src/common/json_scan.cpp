@@ -10,14 +10,17 @@ namespace {
 // Every move of `pos` is checked against the end, so a truncated or hostile text
 // (an escape as the last byte, a missing ':' or closing quote) ends the scan
 // instead of reading past the buffer. Invariant: 0 <= pos <= text.size().
-struct Cursor
-{
+struct Cursor {
     QByteArrayView text;
     qsizetype pos = 0;
 
     bool atEnd() const { return pos >= text.size(); }
     char peek() const { return atEnd() ? '\0' : text[pos]; }
-    void advance() { if (!atEnd()) ++pos; }
+    void advance()
+    {
+        if (!atEnd())
+            ++pos;
+    }
 
     static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -94,8 +97,7 @@ QString decodeKey(QByteArrayView rawString)
 }
 
 // Calls visit(key, rawValue) for every member of the object, in order.
-template<typename Visit>
-void forEachMember(QByteArrayView objectText, Visit visit)
+template<typename Visit> void forEachMember(QByteArrayView objectText, Visit visit)
 {
     Cursor cursor = startOf(objectText);
     const QByteArrayView text = cursor.text;

@@ -27,12 +27,11 @@ bool textField(const QJsonObject &record, const QString &key, QString *out)
 }
 
 // What one parse cut; logged in one line, however many sources were cut.
-struct Cuts
-{
+struct Cuts {
     qsizetype namedSources = 0;
     int takenSources = 0;
     int sourcesWithEpisodesCut = 0;
-    qsizetype episodesOffered = 0;   // of the one source cut, when only one was
+    qsizetype episodesOffered = 0; // of the one source cut, when only one was
 
     void log() const
     {
@@ -42,25 +41,30 @@ struct Cuts
         QString line;
         if (sourcesWithEpisodesCut == 0)
             line = QStringLiteral("Play Sources Cut: %1 sources in the answer, the first %2 kept")
-                       .arg(namedSources).arg(takenSources);
+                       .arg(namedSources)
+                       .arg(takenSources);
         else if (!sourcesCut && sourcesWithEpisodesCut == 1)
             line = QStringLiteral("Play Sources Cut: %1 episodes in one source, the first %2 kept")
-                       .arg(episodesOffered).arg(kMaxEpisodes);
+                       .arg(episodesOffered)
+                       .arg(kMaxEpisodes);
         else if (!sourcesCut)
             line = QStringLiteral("Play Sources Cut: %1 sources with more than %2 episodes, "
                                   "the first %2 of each kept")
-                       .arg(sourcesWithEpisodesCut).arg(kMaxEpisodes);
+                       .arg(sourcesWithEpisodesCut)
+                       .arg(kMaxEpisodes);
         else
             line = QStringLiteral("Play Sources Cut: %1 sources in the answer, the first %2 kept; "
                                   "%3 of them with more than %4 episodes, the first %4 of each kept")
-                       .arg(namedSources).arg(takenSources).arg(sourcesWithEpisodesCut).arg(kMaxEpisodes);
+                       .arg(namedSources)
+                       .arg(takenSources)
+                       .arg(sourcesWithEpisodesCut)
+                       .arg(kMaxEpisodes);
         qCInfo(lcApi).nospace().noquote() << line;
     }
 };
 
 // Calls add(name, group) for every position whose name is not empty.
-template<typename Add>
-bool forEachSource(const QJsonObject &record, Cuts *cuts, Add add)
+template<typename Add> bool forEachSource(const QJsonObject &record, Cuts *cuts, Add add)
 {
     QString namesText;
     QString groupsText;
@@ -104,8 +108,7 @@ QVector<Episode> episodesOf(const QString &group, qsizetype *offered)
         }
         const QStringView rest = piece.sliced(dollar + 1);
         const qsizetype nextDollar = rest.indexOf(u'$');
-        result.append({piece.first(dollar).toString(),
-                       (nextDollar < 0 ? rest : rest.first(nextDollar)).toString()});
+        result.append({piece.first(dollar).toString(), (nextDollar < 0 ? rest : rest.first(nextDollar)).toString()});
     }
     return result;
 }
@@ -159,10 +162,14 @@ bool parseDetail(const QJsonObject &record, QVector<Source> *sources)
 QString detailLabel(int index)
 {
     switch (index) {
-    case 0: return QCoreApplication::translate("PlaySources", "主线路");
-    case 1: return QCoreApplication::translate("PlaySources", "线路二");
-    case 2: return QCoreApplication::translate("PlaySources", "线路三");
-    default: return QCoreApplication::translate("PlaySources", "线路%1").arg(index + 1);
+    case 0:
+        return QCoreApplication::translate("PlaySources", "主线路");
+    case 1:
+        return QCoreApplication::translate("PlaySources", "线路二");
+    case 2:
+        return QCoreApplication::translate("PlaySources", "线路三");
+    default:
+        return QCoreApplication::translate("PlaySources", "线路%1").arg(index + 1);
     }
 }
 

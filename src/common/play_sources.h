@@ -13,27 +13,24 @@ namespace PlaySources {
 
 // What is taken from one title, so a hostile answer cannot make a screen build
 // tens of thousands of buttons; what is cut is logged.
-inline constexpr int kMaxEpisodes = 2000;   // per source
-inline constexpr int kMaxSources = 100;     // named sources per title
+inline constexpr int kMaxEpisodes = 2000; // per source
+inline constexpr int kMaxSources = 100; // named sources per title
 
-struct Episode
-{
+struct Episode {
     QString name;
     QString url;
     bool operator==(const Episode &) const = default;
 };
 
 // Player form: a source keeps its episode list unsplit until it becomes current.
-struct UnsplitSource
-{
+struct UnsplitSource {
     QString name;
     QString urls;
     bool operator==(const UnsplitSource &) const = default;
 };
 
 // Detail form: every source split into its episodes at once.
-struct Source
-{
+struct Source {
     QString name;
     QVector<Episode> episodes;
     bool operator==(const Source &) const = default;

@@ -22,7 +22,7 @@ QString RecordText::actors(const QVariantMap &record, const QString &fallback)
 QString RecordText::facts(const QVariantMap &record)
 {
     return field(record, QStringLiteral("vod_year")) + QLatin1String(" | ") + field(record, QStringLiteral("vod_area"))
-        + QLatin1String(" | ") + field(record, QStringLiteral("vod_remarks"));
+           + QLatin1String(" | ") + field(record, QStringLiteral("vod_remarks"));
 }
 
 QString RecordText::text(const QVariant &value)

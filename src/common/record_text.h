@@ -8,14 +8,16 @@
 // How the views turn server values into the texts they show. A value that is
 // missing or null shows the field's fallback; numbers and booleans show their
 // text form; an empty text shows as it is.
-class RecordText : public QObject
-{
+class RecordText : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 
 public:
-    explicit RecordText(QObject *parent = nullptr) : QObject(parent) {}
+    explicit RecordText(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // record[key] as text, or fallback when it is missing.
     Q_INVOKABLE static QString field(const QVariantMap &record, const QString &key,

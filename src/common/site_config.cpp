@@ -59,8 +59,10 @@ Config fromEnvelope(const QJsonObject &envelope)
         qsizetype offered = 0;
         result.areas = areasFrom(area, &offered);
         if (offered > result.areas->size())
-            qCInfo(lcApi).nospace().noquote() << QStringLiteral("Filter Options Cut: %1 areas in the answer, the first %2 kept")
-                                                     .arg(offered).arg(result.areas->size());
+            qCInfo(lcApi).nospace().noquote()
+                << QStringLiteral("Filter Options Cut: %1 areas in the answer, the first %2 kept")
+                       .arg(offered)
+                       .arg(result.areas->size());
     }
     const struct {
         const char *siteKey;
@@ -90,8 +92,8 @@ QVector<Option> options(const QJsonArray &entries, Form form)
         if (entry.isObject() && form != Form::Text) {
             const QJsonObject object = entry.toObject();
             const bool isMap = form == Form::NameValue;
-            option.label = textOf(object.value(isMap ? QStringLiteral("name") : QStringLiteral("type_name")),
-                                  TextLimits::kName);
+            option.label
+                = textOf(object.value(isMap ? QStringLiteral("name") : QStringLiteral("type_name")), TextLimits::kName);
             option.value = textOf(object.value(isMap ? QStringLiteral("value") : QStringLiteral("type_id")),
                                   TextLimits::kShortText);
         } else {

@@ -15,8 +15,7 @@ namespace SiteConfig {
 inline constexpr int kMaxOptions = 100;
 
 // What one `config` answer sets; what it does not give stays as it was.
-struct Config
-{
+struct Config {
     // name, version and site as given: a text cut (name and version to
     // TextLimits::kName, the site to TextLimits::kUrl), a number or truth value
     // as it is, an array or object as the empty text.
@@ -32,17 +31,16 @@ struct Config
 Config fromEnvelope(const QJsonObject &envelope);
 
 // One choice of a filter row.
-struct Option
-{
+struct Option {
     QString label;
     QString value;
     bool operator==(const Option &) const = default;
 };
 
 enum class Form {
-    Text,      // a plain text: label and value
+    Text, // a plain text: label and value
     NameValue, // {name, value}
-    Category,  // a category record: type_name, type_id
+    Category, // a category record: type_name, type_id
 };
 
 // The choices of a filter row from its list: entries whose label is empty are

@@ -8,11 +8,11 @@
 // surrogate pair) before they reach a text item or a stored entry.
 namespace TextLimits {
 
-inline constexpr qsizetype kName = 200;        // a title's name, a category's name
-inline constexpr qsizetype kSynopsis = 2000;   // a synopsis after its tags are removed
-inline constexpr qsizetype kShortText = 500;   // any other text a card or the detail screen shows
-inline constexpr qsizetype kUrl = 4096;        // a poster or stream address
-inline constexpr int kRecordsPerPage = 100;    // records of one page that are shown
+inline constexpr qsizetype kName = 200; // a title's name, a category's name
+inline constexpr qsizetype kSynopsis = 2000; // a synopsis after its tags are removed
+inline constexpr qsizetype kShortText = 500; // any other text a card or the detail screen shows
+inline constexpr qsizetype kUrl = 4096; // a poster or stream address
+inline constexpr int kRecordsPerPage = 100; // records of one page that are shown
 
 // text cut to at most limit code units, without splitting a surrogate pair.
 inline QString cut(const QString &text, qsizetype limit)

@@ -5,8 +5,7 @@
 
 namespace {
 
-struct FieldSource
-{
+struct FieldSource {
     Title::Field field;
     const char *key;
     qsizetype limit;
@@ -64,5 +63,5 @@ QVariant Title::value(Field field) const
 QString Title::facts() const
 {
     return textOr(Field::Year) + QLatin1String(" | ") + textOr(Field::Area) + QLatin1String(" | ")
-        + textOr(Field::Remarks);
+           + textOr(Field::Remarks);
 }

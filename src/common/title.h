@@ -14,8 +14,7 @@
 // its own fallback with `??`, as does any other value that is not text; an
 // empty text stays empty, and so does a name that is an array or an object. The record itself is
 // kept for what no screen shows (the player's sources, the stored history).
-class Title
-{
+class Title {
     Q_GADGET
     Q_PROPERTY(QString titleId READ titleId CONSTANT)
     Q_PROPERTY(bool hasId READ hasId CONSTANT)

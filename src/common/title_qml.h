@@ -9,8 +9,7 @@
 
 #include "title.h"
 
-struct TitleForeign
-{
+struct TitleForeign {
     Q_GADGET
     QML_FOREIGN(Title)
     QML_VALUE_TYPE(title)

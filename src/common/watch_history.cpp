@@ -49,8 +49,8 @@ QJsonValue recordValue(const QJsonObject &record, const char *key)
     return value.isUndefined() ? QJsonValue(QJsonValue::Null) : bounded(QLatin1String(key), value);
 }
 
-const char *const kEntryMembers[] = {"vod_id", "vod_name", "vod_pic", "vod_remarks", "time", "position",
-                                     "duration", "source_index", "episode_index", "episode_name"};
+const char *const kEntryMembers[] = {"vod_id",   "vod_name", "vod_pic",      "vod_remarks",   "time",
+                                     "position", "duration", "source_index", "episode_index", "episode_name"};
 
 // An entry stored by an older build that is too large, rewritten bounded: the
 // members an entry has, texts cut.
@@ -75,7 +75,7 @@ QString progressTitlePart(const QString &titleId)
         return kProgressPrefix + titleId;
     const QByteArray id = TextLimits::cut(titleId, TextLimits::kShortText).toUtf8();
     return kHashedProgressPrefix
-        + QString::fromLatin1(QCryptographicHash::hash(id, QCryptographicHash::Sha256).toHex());
+           + QString::fromLatin1(QCryptographicHash::hash(id, QCryptographicHash::Sha256).toHex());
 }
 
 // The ids of the entries of a history text that reads as a JSON array ("" for an
@@ -178,7 +178,8 @@ bool save(const Snapshot &snapshot)
         return false;
     Preferences &store = Preferences::instance();
     if (!store.isAvailable()) {
-        qCWarning(lcHistory).nospace().noquote() << QStringLiteral("Save History Error: the preferences store is not available");
+        qCWarning(lcHistory).nospace().noquote()
+            << QStringLiteral("Save History Error: the preferences store is not available");
         return false;
     }
     bool written = false;
@@ -192,7 +193,8 @@ bool save(const Snapshot &snapshot)
             // unreadable value aside, unchanged, and start a new history.
             store.setValue(unreadableKey(), stored);
             qCWarning(lcHistory).nospace().noquote() << QStringLiteral("Save History Error: ") + error
-                                                        + QStringLiteral("; kept as ") + unreadableKey() + QStringLiteral(", a new history started");
+                                                            + QStringLiteral("; kept as ") + unreadableKey()
+                                                            + QStringLiteral(", a new history started");
             updated = withEntry(QByteArrayLiteral("[]"), snapshot, &error);
         }
         written = updated && store.setText(storageKey(), QString::fromUtf8(*updated));
@@ -236,7 +238,7 @@ QString progressKey(const QString &titleId, int sourceIndex, int episodeIndex)
 {
     // Concatenated, not arg()-chained: a title id may itself hold "%1".
     return progressTitlePart(titleId) + QLatin1Char('_') + QString::number(sourceIndex) + QLatin1Char('_')
-        + QString::number(episodeIndex);
+           + QString::number(episodeIndex);
 }
 
 QStringList orphanedProgressKeys(const QStringList &keys, const QStringList &titleIds)

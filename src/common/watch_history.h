@@ -22,16 +22,15 @@ QString storageKey();
 QString unreadableKey();
 
 // What the player knows at the moment it saves.
-struct Snapshot
-{
-    QJsonObject record;       // the title's video record as decoded; empty = none yet
-    QString titleId;          // the id the player was opened with
+struct Snapshot {
+    QJsonObject record; // the title's video record as decoded; empty = none yet
+    QString titleId; // the id the player was opened with
     int sourceIndex = 0;
     int episodeIndex = 0;
-    QString episodeName;      // "" when the current episode list is empty
+    QString episodeName; // "" when the current episode list is empty
     qint64 positionSeconds = 0;
     qint64 durationSeconds = 0;
-    qint64 timeMs = 0;        // when the entry is written
+    qint64 timeMs = 0; // when the entry is written
 };
 
 // The stored history with the snapshot's title moved to the head: older entries of

@@ -24,8 +24,7 @@
 // A row can own a child list (the titles of a home row, the choices of a
 // filter row): childFor(key) gives the same child for as long as a row with
 // that key exists.
-class KeyedListModel : public QAbstractListModel
-{
+class KeyedListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by a screen's state")
@@ -48,14 +47,12 @@ signals:
     void countChanged();
 
 protected:
-    struct Role
-    {
+    struct Role {
         int number;
         QByteArray name;
     };
     // What the views see of a row: its values in the order of the roles.
-    struct StoredRow
-    {
+    struct StoredRow {
         QString key;
         QVariantList values;
     };
@@ -73,25 +70,20 @@ private:
 
 // One role of a row type: the number views ask for, the name QML reads and
 // the member it comes from. Made with rowRole<&Row::member>(Row::Number, "name").
-template <typename Row>
-struct RowRole
-{
+template<typename Row> struct RowRole {
     int number;
     const char *name;
     QVariant (*read)(const Row &row);
 };
 
 namespace RowRoleDetail {
-template <typename M>
-struct MemberOf;
-template <typename Class, typename Type>
-struct MemberOf<Type Class::*>
-{
+template<typename M> struct MemberOf;
+template<typename Class, typename Type> struct MemberOf<Type Class::*> {
     using Row = Class;
 };
 } // namespace RowRoleDetail
 
-template <auto member>
+template<auto member>
 constexpr RowRole<typename RowRoleDetail::MemberOf<decltype(member)>::Row> rowRole(int number, const char *name)
 {
     using Row = typename RowRoleDetail::MemberOf<decltype(member)>::Row;
@@ -99,8 +91,7 @@ constexpr RowRole<typename RowRoleDetail::MemberOf<decltype(member)>::Row> rowRo
 }
 
 // Roles with one number and one name each, so a view can tell them apart.
-template <typename Row, std::size_t n>
-constexpr bool rolesAreDistinct(const std::array<RowRole<Row>, n> &roles)
+template<typename Row, std::size_t n> constexpr bool rolesAreDistinct(const std::array<RowRole<Row>, n> &roles)
 {
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t j = i + 1; j < n; ++j) {
@@ -124,9 +115,7 @@ constexpr bool rolesAreDistinct(const std::array<RowRole<Row>, n> &roles)
 //   };
 //
 // Members that are not in roles() stay in C++ (rows()).
-template <typename Row>
-class RowListModel : public KeyedListModel
-{
+template<typename Row> class RowListModel : public KeyedListModel {
     static_assert(rolesAreDistinct(Row::roles()), "two roles share a number or a name");
 
 public:

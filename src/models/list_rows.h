@@ -12,8 +12,7 @@ namespace Rows {
 
 // A title card (home rows, category grid, search results). Keyed by the title
 // id, so a reload with the same titles keeps every card.
-struct TitleEntry
-{
+struct TitleEntry {
     enum Role { TitleId = Qt::UserRole, Name, Pic, Remarks, Actors };
     QString key;
     QString titleId;
@@ -30,8 +29,7 @@ struct TitleEntry
 };
 
 // A sidebar entry, keyed by its section id.
-struct Section
-{
+struct Section {
     enum Role { SectionId = Qt::UserRole, Name, Icon };
     QString key;
     int sectionId = 0;
@@ -45,8 +43,7 @@ struct Section
 };
 
 // A row of the home section: its title and its titles (a list of TitleEntry).
-struct HomeRow
-{
+struct HomeRow {
     enum Role { Title = Qt::UserRole, Titles };
     QString key;
     QString title;
@@ -58,8 +55,7 @@ struct HomeRow
 };
 
 // One choice of a filter row ("全部" first).
-struct FilterChoice
-{
+struct FilterChoice {
     enum Role { Label = Qt::UserRole, Value, Selected };
     QString key;
     QString label;
@@ -74,8 +70,7 @@ struct FilterChoice
 
 // A filter row, keyed by its kind ("subType", "year", "area", "order"); its
 // items are a list of its choices.
-struct FilterRow
-{
+struct FilterRow {
     enum Role { Title = Qt::UserRole, Kind, Items };
     QString key;
     QString title;
@@ -90,8 +85,7 @@ struct FilterRow
 };
 
 // A search history entry, keyed by the keyword as typed.
-struct Keyword
-{
+struct Keyword {
     enum Role { Text = Qt::UserRole };
     QString key;
     QString keyword;
@@ -99,8 +93,7 @@ struct Keyword
 };
 
 // A watch history tile, keyed by the title id.
-struct HistoryTile
-{
+struct HistoryTile {
     enum Role { TitleId = Qt::UserRole, Name, Pic, EpisodeName, TimeText, Progress };
     QString key;
     QString titleId;
@@ -111,7 +104,8 @@ struct HistoryTile
     double progress = 0;
     static constexpr auto roles()
     {
-        return std::array{rowRole<&HistoryTile::titleId>(TitleId, "titleId"), rowRole<&HistoryTile::name>(Name, "name"),
+        return std::array{rowRole<&HistoryTile::titleId>(TitleId, "titleId"),
+                          rowRole<&HistoryTile::name>(Name, "name"),
                           rowRole<&HistoryTile::pic>(Pic, "pic"),
                           rowRole<&HistoryTile::episodeName>(EpisodeName, "episodeName"),
                           rowRole<&HistoryTile::timeText>(TimeText, "timeText"),
@@ -120,8 +114,7 @@ struct HistoryTile
 };
 
 // A play source tab (detail screen, player), keyed by its position.
-struct Source
-{
+struct Source {
     enum Role { Label = Qt::UserRole, Name };
     QString key;
     QString label;
@@ -134,8 +127,7 @@ struct Source
 
 // An episode of the chosen source, keyed by its position, so another source's
 // list updates the buttons in place.
-struct Episode
-{
+struct Episode {
     enum Role { Name = Qt::UserRole, Url };
     QString key;
     QString name;

@@ -5,8 +5,7 @@
 
 // Titles for cards: the roles a card shows. Keyed by the title id, so a reload
 // with the same titles keeps every card.
-class TitleListModel : public RowListModel<Rows::TitleEntry>
-{
+class TitleListModel : public RowListModel<Rows::TitleEntry> {
 public:
     explicit TitleListModel(QObject *parent = nullptr);
 

@@ -36,8 +36,7 @@ std::atomic<int> idleLimit{ImageCache::kIdleLimitMs};
 // no freshness headers for them, and Qt then counts a stored copy as stale and
 // asks again even under PreferCache; stored copies without an expiry are
 // therefore kept as fresh for a year.
-class CatalogueImageDiskCache : public QNetworkDiskCache
-{
+class CatalogueImageDiskCache : public QNetworkDiskCache {
 public:
     using QNetworkDiskCache::QNetworkDiskCache;
 
@@ -55,10 +54,11 @@ public:
 // be wanted: a length over the limit, more bytes than the limit, a header that
 // announces too many pixels, or nothing received for the idle limit. Lives in the
 // reply's thread (the QML engine's loader thread, or the interface thread).
-class PictureGuard : public QObject
-{
+class PictureGuard : public QObject {
 public:
-    explicit PictureGuard(QNetworkReply *reply) : QObject(reply), m_reply(reply)
+    explicit PictureGuard(QNetworkReply *reply)
+        : QObject(reply)
+        , m_reply(reply)
     {
         // The reply holds at most the limit and kSlackBytes more: past that, Qt stops
         // reading the socket until someone reads, so a sender at full speed fills no
@@ -93,8 +93,7 @@ private:
         // A copy from the disk cache passed this check when it was downloaded (an
         // aborted picture is never stored); and peeking into a reply read from the
         // cache would stall it.
-        if (m_headerRead || available == 0
-            || m_reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool())
+        if (m_headerRead || available == 0 || m_reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool())
             return;
         const QByteArray head = m_reply->peek(std::min<qint64>(available, PictureHeader::kMaxHeaderBytes));
         const PictureHeader::Result header = PictureHeader::inspect(head);
@@ -110,14 +109,12 @@ private:
 
 // A cached copy is taken without asking the server again. Only http and https are
 // fetched, each picture under a PictureGuard.
-class CacheFirstNetworkAccessManager : public QNetworkAccessManager
-{
+class CacheFirstNetworkAccessManager : public QNetworkAccessManager {
 public:
     using QNetworkAccessManager::QNetworkAccessManager;
 
 protected:
-    QNetworkReply *createRequest(Operation operation, const QNetworkRequest &request,
-                                 QIODevice *outgoingData) override
+    QNetworkReply *createRequest(Operation operation, const QNetworkRequest &request, QIODevice *outgoingData) override
     {
         if (!ImageCache::isFetchable(request.url())) {
             // A scheme no handler knows: Qt answers with ProtocolUnknownError at once,
@@ -140,8 +137,7 @@ protected:
 
 // Addresses an Image is given that are not loadable become an address that loads
 // nothing, so the Image ends in its error state and the placeholder shows.
-class PictureUrlFilter : public QQmlAbstractUrlInterceptor
-{
+class PictureUrlFilter : public QQmlAbstractUrlInterceptor {
 public:
     QUrl intercept(const QUrl &url, DataType type) override
     {
@@ -178,7 +174,7 @@ bool ImageCache::isFetchable(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 bool ImageCache::isLoadable(const QUrl &url)

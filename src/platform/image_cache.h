@@ -19,8 +19,7 @@ class QQmlEngine;
 // itself, without a network manager; install() also puts a URL filter on the
 // engine so an Image given such an address from a server loads nothing (and never
 // touches the file system: a FIFO cannot block the loader).
-class ImageCache : public QQmlNetworkAccessManagerFactory
-{
+class ImageCache : public QQmlNetworkAccessManagerFactory {
 public:
     static constexpr qint64 kMaxPictureBytes = 10ll * 1024 * 1024;
     static constexpr int kIdleLimitMs = 30000;

@@ -17,7 +17,7 @@ namespace MemoryTrim {
 namespace {
 std::atomic<long long> freedSinceTrim{0};
 std::atomic<int> trims{0};
-}
+} // namespace
 
 void soon()
 {
@@ -54,7 +54,8 @@ void released(long long bytes)
     if (before >= kTrimAfterFreedBytes || before + bytes < kTrimAfterFreedBytes)
         return; // below the mark, or a trim is already on its way
     if (QCoreApplication *app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [] { soon(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [] { soon(); }, Qt::QueuedConnection);
 #else
     Q_UNUSED(bytes);
 #endif

@@ -9,16 +9,14 @@
 
 namespace {
 
-struct Loaded
-{
+struct Loaded {
     MpvLibrary table;
     bool ok = false;
     QString error;
 };
 
 // Fills slot; the first name that is missing is kept for the error.
-template <typename Function>
-void resolve(QLibrary &library, Function &slot, const char *name, QString *missing)
+template<typename Function> void resolve(QLibrary &library, Function &slot, const char *name, QString *missing)
 {
     slot = reinterpret_cast<Function>(library.resolve(name));
     if (!slot && missing->isEmpty())
@@ -89,7 +87,8 @@ const MpvLibrary *MpvLibrary::get()
     // Said once, by the thread that asks for the player (not the preloading one).
     static std::atomic<bool> told{false};
     if (!told.exchange(true))
-        qCWarning(lcPlayer).nospace().noquote() << QStringLiteral("Video player: libmpv cannot be loaded: %1").arg(loaded.error);
+        qCWarning(lcPlayer).nospace().noquote()
+            << QStringLiteral("Video player: libmpv cannot be loaded: %1").arg(loaded.error);
     return nullptr;
 }
 

@@ -8,8 +8,7 @@
 // libraries it pulls in (about 180 shared objects, ~130 ms of loading and
 // ~37 MiB resident) then cost nothing until a stream plays. Every libmpv call
 // of the app goes through the table get() returns.
-struct MpvLibrary
-{
+struct MpvLibrary {
     decltype(&mpv_client_api_version) client_api_version = nullptr;
     decltype(&mpv_error_string) error_string = nullptr;
     decltype(&mpv_create) create = nullptr;

@@ -13,10 +13,12 @@
 
 // Owns the render context of one core at a time; everything but the update
 // callback runs on the item's thread.
-class SoftwareFrameRenderer : public QObject
-{
+class SoftwareFrameRenderer : public QObject {
 public:
-    explicit SoftwareFrameRenderer(MpvSoftwareVideoItem *item) : m_item(item) {}
+    explicit SoftwareFrameRenderer(MpvSoftwareVideoItem *item)
+        : m_item(item)
+    {
+    }
     ~SoftwareFrameRenderer() override { release(); }
 
     void setCore(const std::shared_ptr<MpvCore> &core)
@@ -35,10 +37,13 @@ public:
         else
             m_context = nullptr;
         const quint64 serial = m_core->serial();
-        QMetaObject::invokeMethod(m_item, [item = m_item, serial, ok] {
+        QMetaObject::invokeMethod(
+            m_item,
+            [item = m_item, serial, ok] {
             if (item->player())
                 item->player()->renderContextReady(serial, ok);
-        }, Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
     }
 
     // The video's display size, as the player knows it (the core must not be
@@ -56,7 +61,8 @@ private:
     {
         auto *renderer = static_cast<SoftwareFrameRenderer *>(self);
         if (!renderer->m_renderQueued.exchange(true))
-            QMetaObject::invokeMethod(renderer, [renderer] { renderer->render(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                renderer, [renderer] { renderer->render(); }, Qt::QueuedConnection);
     }
 
     void render()
@@ -89,9 +95,9 @@ private:
             for (int x = 0; x < size.width(); ++x)
                 pixel[x] |= 0xff000000u;
         }
-        QMetaObject::invokeMethod(m_item, [item = m_item, serial = m_core->serial(), frame] {
-            item->showFrame(serial, frame);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_item, [item = m_item, serial = m_core->serial(), frame] { item->showFrame(serial, frame); },
+            Qt::QueuedConnection);
     }
 
     // The video's display size, scaled down (aspect kept) to fit the limit (a
@@ -115,8 +121,9 @@ private:
         void *data = std::aligned_alloc(64, size_t(stride * size.height()));
         if (!data)
             return QImage(size, QImage::Format_RGB32);
-        return QImage(static_cast<uchar *>(data), size.width(), size.height(), stride,
-                      QImage::Format_RGB32, [](void *bits) { std::free(bits); }, data);
+        return QImage(
+            static_cast<uchar *>(data), size.width(), size.height(), stride, QImage::Format_RGB32,
+            [](void *bits) { std::free(bits); }, data);
     }
 
     // Frees the render context before the core may go.
@@ -138,7 +145,8 @@ private:
 };
 
 MpvSoftwareVideoItem::MpvSoftwareVideoItem(QQuickItem *parent)
-    : QQuickItem(parent), m_renderer(new SoftwareFrameRenderer(this))
+    : QQuickItem(parent)
+    , m_renderer(new SoftwareFrameRenderer(this))
 {
     setFlag(ItemHasContents, true);
     m_renderer->moveToThread(&m_thread);
@@ -180,8 +188,8 @@ void MpvSoftwareVideoItem::followPlayer()
     m_coreSerial = serial;
     showFrame(serial, QImage());
     sendSizes();
-    QMetaObject::invokeMethod(m_renderer, [renderer = m_renderer, core] { renderer->setCore(core); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_renderer, [renderer = m_renderer, core] { renderer->setCore(core); }, Qt::QueuedConnection);
 }
 
 void MpvSoftwareVideoItem::sendSizes()
@@ -189,9 +197,9 @@ void MpvSoftwareVideoItem::sendSizes()
     const qreal ratio = DisplayScale::devicePixelsPerLogical(this);
     const QSize limit = (size() * ratio).toSize();
     const QSize videoSize = m_player ? m_player->videoSize() : QSize();
-    QMetaObject::invokeMethod(m_renderer, [renderer = m_renderer, videoSize, limit] {
-        renderer->setSizes(videoSize, limit);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_renderer, [renderer = m_renderer, videoSize, limit] { renderer->setSizes(videoSize, limit); },
+        Qt::QueuedConnection);
 }
 
 void MpvSoftwareVideoItem::showFrame(quint64 coreSerial, const QImage &frame)

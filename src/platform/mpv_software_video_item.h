@@ -18,8 +18,7 @@ class SoftwareFrameRenderer;
 // smaller, and the item shows it scaled and letterboxed to the video's aspect
 // ratio, black where there is no picture. Otherwise the same as MpvVideoItem:
 // the stream loads once the item has a render context for the player.
-class MpvSoftwareVideoItem : public QQuickItem
-{
+class MpvSoftwareVideoItem : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
 

@@ -10,16 +10,19 @@
 #include <atomic>
 
 // Lives on the GUI thread; libmpv and the render thread post to it.
-class FrameRelay : public QObject
-{
+class FrameRelay : public QObject {
 public:
-    explicit FrameRelay(MpvVideoItem *item) : m_item(item) {}
+    explicit FrameRelay(MpvVideoItem *item)
+        : m_item(item)
+    {
+    }
 
     // Any thread: a new frame is ready (or the picture must be redrawn).
     void postUpdate()
     {
         if (!m_updateQueued.exchange(true))
-            QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { update(); }, Qt::QueuedConnection);
     }
 
     // Render thread: the render context for that core exists (or could not be made).
@@ -28,8 +31,8 @@ public:
         QMetaObject::invokeMethod(
             this,
             [this, coreSerial, ok] {
-                if (m_item && m_item->player())
-                    m_item->player()->renderContextReady(coreSerial, ok);
+            if (m_item && m_item->player())
+                m_item->player()->renderContextReady(coreSerial, ok);
             },
             Qt::QueuedConnection);
     }
@@ -60,10 +63,12 @@ void onFrameReady(void *relay)
 }
 
 // Runs on the render thread with the scene graph's OpenGL context current.
-class MpvRenderer : public QQuickFramebufferObject::Renderer
-{
+class MpvRenderer : public QQuickFramebufferObject::Renderer {
 public:
-    explicit MpvRenderer(std::shared_ptr<FrameRelay> relay) : m_relay(std::move(relay)) {}
+    explicit MpvRenderer(std::shared_ptr<FrameRelay> relay)
+        : m_relay(std::move(relay))
+    {
+    }
     ~MpvRenderer() override { releaseContext(); }
 
     // The GUI thread waits meanwhile, so reading the item and the player is safe.
@@ -132,8 +137,8 @@ private:
 } // namespace
 
 MpvVideoItem::MpvVideoItem(QQuickItem *parent)
-    : QQuickFramebufferObject(parent),
-      m_relay(new FrameRelay(this), [](FrameRelay *relay) { relay->deleteLater(); })
+    : QQuickFramebufferObject(parent)
+    , m_relay(new FrameRelay(this), [](FrameRelay *relay) { relay->deleteLater(); })
 {
 }
 

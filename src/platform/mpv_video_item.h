@@ -16,8 +16,7 @@ class FrameRelay;
 // stream, so the item must be in a shown window, with a size, while the player
 // initialises (hidden or transparent is fine). One item per player: libmpv draws to
 // one place only.
-class MpvVideoItem : public QQuickFramebufferObject
-{
+class MpvVideoItem : public QQuickFramebufferObject {
     Q_OBJECT
     QML_ELEMENT
 

@@ -8,13 +8,31 @@ namespace {
 
 using Bytes = QByteArrayView;
 
-quint32 be16(Bytes b, qsizetype at) { return (quint32(uchar(b[at])) << 8) | uchar(b[at + 1]); }
-quint32 le16(Bytes b, qsizetype at) { return (quint32(uchar(b[at + 1])) << 8) | uchar(b[at]); }
-quint32 be32(Bytes b, qsizetype at) { return (be16(b, at) << 16) | be16(b, at + 2); }
-quint32 le32(Bytes b, qsizetype at) { return (le16(b, at + 2) << 16) | le16(b, at); }
+quint32 be16(Bytes b, qsizetype at)
+{
+    return (quint32(uchar(b[at])) << 8) | uchar(b[at + 1]);
+}
+quint32 le16(Bytes b, qsizetype at)
+{
+    return (quint32(uchar(b[at + 1])) << 8) | uchar(b[at]);
+}
+quint32 be32(Bytes b, qsizetype at)
+{
+    return (be16(b, at) << 16) | be16(b, at + 2);
+}
+quint32 le32(Bytes b, qsizetype at)
+{
+    return (le16(b, at + 2) << 16) | le16(b, at);
+}
 
-Result needMore() { return {Verdict::NeedMore, {}}; }
-Result malformed() { return {Verdict::Malformed, {}}; }
+Result needMore()
+{
+    return {Verdict::NeedMore, {}};
+}
+Result malformed()
+{
+    return {Verdict::Malformed, {}};
+}
 
 // The verdict on an announced size. Dimensions are kept as 64-bit numbers up to
 // here: a BMP may announce 2^31 pixels a side.
@@ -158,8 +176,7 @@ Result icon(Bytes head)
         }
         if (image.verdict != Verdict::Fits)
             return image;
-        if (qint64(image.size.width()) * image.size.height()
-            > qint64(largest.size.width()) * largest.size.height())
+        if (qint64(image.size.width()) * image.size.height() > qint64(largest.size.width()) * largest.size.height())
             largest.size = image.size;
     }
     return largest;
@@ -171,8 +188,7 @@ Result inspect(QByteArrayView head)
 {
     if (head.isEmpty())
         return needMore();
-    struct Format
-    {
+    struct Format {
         Bytes signature;
         Result (*read)(Bytes);
     };

@@ -22,17 +22,16 @@ inline constexpr qint64 kMaxPixels = 4096ll * 4096;
 inline constexpr qsizetype kMaxHeaderBytes = 512 * 1024;
 
 enum class Verdict {
-    NeedMore,      // a known format whose size lies beyond the bytes given so far
-    Fits,          // a known format, at most kMaxPixels
-    TooLarge,      // a known format, over kMaxPixels (or a dimension over 65535)
-    Malformed,     // a known format whose header no decoder would read
-    Unknown        // not one of the formats above: left to the decoder and its own limits
+    NeedMore, // a known format whose size lies beyond the bytes given so far
+    Fits, // a known format, at most kMaxPixels
+    TooLarge, // a known format, over kMaxPixels (or a dimension over 65535)
+    Malformed, // a known format whose header no decoder would read
+    Unknown // not one of the formats above: left to the decoder and its own limits
 };
 
-struct Result
-{
+struct Result {
     Verdict verdict = Verdict::NeedMore;
-    QSize size;    // the largest size announced, when one was read
+    QSize size; // the largest size announced, when one was read
 };
 
 // What the first bytes of a file (`head`, possibly all of it) tell. Any input, any

@@ -42,8 +42,8 @@ bool surelyX11()
         platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty())
         return platform.startsWith("xcb");
-    return qEnvironmentVariable("XDG_SESSION_TYPE") != QLatin1String("wayland") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && !qEnvironmentVariableIsEmpty("DISPLAY");
+    return qEnvironmentVariable("XDG_SESSION_TYPE") != QLatin1String("wayland")
+           && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY");
 }
 
 } // namespace
@@ -51,48 +51,54 @@ bool surelyX11()
 std::vector<Service> defaultServices()
 {
     return {
-        {QStringLiteral("locations"), [] {
-             const QString config = ensureLocation(QStandardPaths::AppConfigLocation, "config");
-             return config.isEmpty() ? ensureLocation(QStandardPaths::CacheLocation, "cache") : config;
+        {QStringLiteral("locations"),
+         [] {
+        const QString config = ensureLocation(QStandardPaths::AppConfigLocation, "config");
+        return config.isEmpty() ? ensureLocation(QStandardPaths::CacheLocation, "cache") : config;
          }},
-        {QStringLiteral("preferences"), [] {
-             return Preferences::instance().open() ? QString() : QStringLiteral("the preferences file cannot be opened");
+        {QStringLiteral("preferences"),
+         [] {
+        return Preferences::instance().open() ? QString() : QStringLiteral("the preferences file cannot be opened");
          }},
         {QStringLiteral("image_cache"), [] { return ImageCache::prepareStorage(); }},
         {QStringLiteral("url_launcher"), [] { return QString(); }},
-        {QStringLiteral("video_player"), [] {
-             // Registered lightly: libmpv is opened (and its client API checked)
-             // when the first detail screen or player asks for it, see MpvLibrary.
-             return QString();
+        {QStringLiteral("video_player"),
+         [] {
+        // Registered lightly: libmpv is opened (and its client API checked)
+        // when the first detail screen or player asks for it, see MpvLibrary.
+        return QString();
          }},
-        {QStringLiteral("wake_lock"), [] {
-             // Without a session bus the wake lock is quietly unavailable; not a failure.
-             if (!QDBusConnection::sessionBus().isConnected())
-                 qCWarning(lcPlatform).nospace().noquote() << QStringLiteral("Wake lock: no D-Bus session bus; the screen may blank during playback");
-             return QString();
+        {QStringLiteral("wake_lock"),
+         [] {
+        // Without a session bus the wake lock is quietly unavailable; not a failure.
+        if (!QDBusConnection::sessionBus().isConnected())
+            qCWarning(lcPlatform).nospace().noquote()
+                << QStringLiteral("Wake lock: no D-Bus session bus; the screen may blank during playback");
+        return QString();
          }},
-        {QStringLiteral("web_view"), [] {
-             // Registered lightly: nothing of the web engine is loaded here. On
-             // X11 a web episode's page runs in a helper process of its own
-             // (WebPageProcess); elsewhere the engine's libraries (a whole
-             // browser: 19 shared objects, ~70 ms of CPU at start and ~20 MiB
-             // resident) come in with the first web episode's view, through
-             // the QML import of its component. What cannot wait is that the
-             // view's OpenGL context shares with the scene graph's: that is
-             // settled before the application object, which then creates the
-             // shared context the engine looks for when it starts.
-             if (QCoreApplication::instance())
-                 return QStringLiteral("too late: the application object already exists");
-             // A scene graph that draws without OpenGL has no context to share,
-             // and on X11 the shared one would load the OpenGL driver for
-             // nothing. A page shown in this process needs it all the same:
-             // the engine reads the shared context's format as it starts, even
-             // when it draws in software, and crashes without one.
-             if (!SoftwareRendering::sceneGraphIsSoftware() || !surelyX11())
-                 QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-             return QString();
+        {QStringLiteral("web_view"),
+         [] {
+        // Registered lightly: nothing of the web engine is loaded here. On
+        // X11 a web episode's page runs in a helper process of its own
+        // (WebPageProcess); elsewhere the engine's libraries (a whole
+        // browser: 19 shared objects, ~70 ms of CPU at start and ~20 MiB
+        // resident) come in with the first web episode's view, through
+        // the QML import of its component. What cannot wait is that the
+        // view's OpenGL context shares with the scene graph's: that is
+        // settled before the application object, which then creates the
+        // shared context the engine looks for when it starts.
+        if (QCoreApplication::instance())
+            return QStringLiteral("too late: the application object already exists");
+        // A scene graph that draws without OpenGL has no context to share,
+        // and on X11 the shared one would load the OpenGL driver for
+        // nothing. A page shown in this process needs it all the same:
+        // the engine reads the shared context's format as it starts, even
+        // when it draws in software, and crashes without one.
+        if (!SoftwareRendering::sceneGraphIsSoftware() || !surelyX11())
+            QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        return QString();
          }},
-    };
+        };
 }
 
 QStringList registerAll(const std::vector<Service> &services)
@@ -111,8 +117,10 @@ QStringList registerAll(const std::vector<Service> &services)
             registered.append(service.name);
             continue;
         }
-        qCWarning(lcPlatform).nospace().noquote() << QStringLiteral("Failed to register %1: %2. The app may not function as expected "
-                                                                    "until %1 is removed from the build.").arg(service.name, error);
+        qCWarning(lcPlatform).nospace().noquote()
+            << QStringLiteral("Failed to register %1: %2. The app may not function as expected "
+                              "until %1 is removed from the build.")
+                   .arg(service.name, error);
     }
     return registered;
 }

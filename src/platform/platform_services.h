@@ -10,8 +10,7 @@
 // and the features built on it fail later in their own way.
 namespace PlatformServices {
 
-struct Service
-{
+struct Service {
     QString name;
     // Throws or returns an error text ("" = registered).
     std::function<QString()> registerService;

@@ -16,7 +16,8 @@ bool s_running = false;
 
 } // namespace
 
-PlayerWarmup::PlayerWarmup(QQuickItem *parent) : MpvVideoItem(parent)
+PlayerWarmup::PlayerWarmup(QQuickItem *parent)
+    : MpvVideoItem(parent)
 {
     m_delay.setSingleShot(true);
     // After the screen's own first frames, which must not wait for this.
@@ -64,10 +65,13 @@ void PlayerWarmup::start()
             return finish();
         // The first frame is decoded; two swaps later it has been drawn.
         m_framesLeft = 2;
-        m_frames = connect(window(), &QQuickWindow::frameSwapped, this, [this] {
+        m_frames = connect(
+            window(), &QQuickWindow::frameSwapped, this,
+            [this] {
             if (--m_framesLeft <= 0)
                 finish();
-        }, Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
         update();
     });
 }

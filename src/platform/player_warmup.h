@@ -15,8 +15,7 @@
 // thread; the frame follows a moment after it is shown, it lets go of its
 // player as soon as the frame is drawn, and it does nothing when players are
 // headless.
-class PlayerWarmup : public MpvVideoItem
-{
+class PlayerWarmup : public MpvVideoItem {
     Q_OBJECT
     QML_ELEMENT
     // True once a warm-up has drawn its frame in this process, from the start

@@ -155,8 +155,8 @@ bool writeKeepingBytes(QIODevice &device, const QSettings::SettingsMap &map)
 
 QSettings::Format byteKeepingFormat()
 {
-    static const QSettings::Format format =
-        QSettings::registerFormat(QStringLiteral("ini"), readKeepingBytes, writeKeepingBytes);
+    static const QSettings::Format format
+        = QSettings::registerFormat(QStringLiteral("ini"), readKeepingBytes, writeKeepingBytes);
     return format;
 }
 
@@ -223,10 +223,13 @@ void Preferences::dropWriterSettings()
 {
     if (!m_writer)
         return;
-    QMetaObject::invokeMethod(m_writerContext, [this] {
+    QMetaObject::invokeMethod(
+        m_writerContext,
+        [this] {
         delete m_writerSettings; // writes what it still holds
         m_writerSettings = nullptr;
-    }, Qt::BlockingQueuedConnection);
+        },
+        Qt::BlockingQueuedConnection);
 }
 
 void Preferences::stopWriter()
@@ -249,12 +252,15 @@ void Preferences::inBackground(std::function<void()> work)
         return work();
     startWriter();
     ++m_queued;
-    QMetaObject::invokeMethod(m_writerContext, [this, work = std::move(work)] {
+    QMetaObject::invokeMethod(
+        m_writerContext,
+        [this, work = std::move(work)] {
         work();
         QMutexLocker lock(&m_queueMutex);
         if (--m_queued == 0)
             m_queueEmpty.wakeAll();
-    }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
 Preferences &Preferences::instance()
@@ -304,11 +310,12 @@ QSettings *Preferences::handle()
             const QString aside = path + QStringLiteral(".too-large");
             QFile::remove(aside);
             const bool moved = QFile::rename(path, aside);
-            qCWarning(lcStore).nospace().noquote() << QStringLiteral("Preferences Error: the preferences file is larger than %1 KiB; ")
-                                                          .arg(kMaxFileBytes / 1024)
-                                                      + (moved ? QStringLiteral("kept as ") + QFileInfo(aside).fileName()
-                                                                     + QStringLiteral(", a new one started")
-                                                               : QStringLiteral("it could not be moved aside, so nothing is stored"));
+            qCWarning(lcStore).nospace().noquote()
+                << QStringLiteral("Preferences Error: the preferences file is larger than %1 KiB; ")
+                           .arg(kMaxFileBytes / 1024)
+                       + (moved ? QStringLiteral("kept as ") + QFileInfo(aside).fileName()
+                                      + QStringLiteral(", a new one started")
+                                : QStringLiteral("it could not be moved aside, so nothing is stored"));
             if (!moved)
                 return nullptr;
         }

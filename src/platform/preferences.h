@@ -25,8 +25,7 @@ class QThread;
 // one started, so no write ever costs more than that size. Writes made often
 // (the player's, every second) go through inBackground(), so neither the
 // rewrite nor its flush to the disk holds up the interface thread.
-class Preferences
-{
+class Preferences {
 public:
     static constexpr qint64 kMaxFileBytes = 1024 * 1024;
 

@@ -22,7 +22,8 @@ namespace {
 bool hasGpu()
 {
     const QString forced = qEnvironmentVariable("LIBGL_ALWAYS_SOFTWARE");
-    if (!forced.isEmpty() && forced != QLatin1String("0") && forced.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0)
+    if (!forced.isEmpty() && forced != QLatin1String("0")
+        && forced.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0)
         return false;
     if (QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty())
         return false;

@@ -110,10 +110,15 @@ double VideoPlayer::knownSeconds(double seconds)
     return std::isfinite(seconds) && seconds >= 0 && seconds <= kMaxSeconds ? seconds : 0.0;
 }
 
-VideoPlayer::VideoPlayer(QObject *parent) : VideoPlayer(s_headlessByDefault, parent) {}
+VideoPlayer::VideoPlayer(QObject *parent)
+    : VideoPlayer(s_headlessByDefault, parent)
+{
+}
 
 VideoPlayer::VideoPlayer(bool headless, QObject *parent)
-    : QObject(parent), m_core(MpvCore::create(headless)), m_headless(headless)
+    : QObject(parent)
+    , m_core(MpvCore::create(headless))
+    , m_headless(headless)
 {
     m_positionTimer.setInterval(100);
     connect(&m_positionTimer, &QTimer::timeout, this, &VideoPlayer::publishPosition);
@@ -145,9 +150,10 @@ void VideoPlayer::open(const QString &url)
         return;
     m_opened = true;
     if (!m_core || m_renderFailed) {
-        const QString error = m_core ? QStringLiteral("no video output")
-                                     : QStringLiteral("libmpv could not be started");
-        QMetaObject::invokeMethod(this, [this, error] { fail(error); }, Qt::QueuedConnection);
+        const QString error
+            = m_core ? QStringLiteral("no video output") : QStringLiteral("libmpv could not be started");
+        QMetaObject::invokeMethod(
+            this, [this, error] { fail(error); }, Qt::QueuedConnection);
         return;
     }
     m_pendingUrl = url;
@@ -155,8 +161,7 @@ void VideoPlayer::open(const QString &url)
         loadPending();
 }
 
-void VideoPlayer::open(const QString &url, QObject *context,
-                       std::function<void(const QString &error)> done)
+void VideoPlayer::open(const QString &url, QObject *context, std::function<void(const QString &error)> done)
 {
     auto connections = std::make_shared<std::array<QMetaObject::Connection, 2>>();
     auto finish = [connections, done](const QString &error) {
@@ -166,8 +171,7 @@ void VideoPlayer::open(const QString &url, QObject *context,
         callback(error);
     };
     QObject *receiver = context ? context : this;
-    (*connections)[0] = connect(this, &VideoPlayer::initialized, receiver,
-                                [finish] { finish(QString()); });
+    (*connections)[0] = connect(this, &VideoPlayer::initialized, receiver, [finish] { finish(QString()); });
     (*connections)[1] = connect(this, &VideoPlayer::initializationFailed, receiver, finish);
     open(url);
 }
@@ -313,8 +317,8 @@ void VideoPlayer::handleEvent(const mpv_event &event)
         case DisplayWidth:
         case DisplayHeight:
             if (m_initialized && m_core) {
-                setVideoSize(QSize(int(intProperty(m_core->handle(), "dwidth")),
-                                   int(intProperty(m_core->handle(), "dheight"))));
+                setVideoSize(
+                    QSize(int(intProperty(m_core->handle(), "dwidth")), int(intProperty(m_core->handle(), "dheight"))));
             }
             break;
         default:
@@ -346,9 +350,8 @@ void VideoPlayer::handleEvent(const mpv_event &event)
         if (end->reason == MPV_END_FILE_REASON_REDIRECT)
             break;
         if (!m_initialized) {
-            fail(end->reason == MPV_END_FILE_REASON_ERROR
-                     ? QString::fromUtf8(mpv().error_string(end->error))
-                     : QStringLiteral("the stream ended before its first frame"));
+            fail(end->reason == MPV_END_FILE_REASON_ERROR ? QString::fromUtf8(mpv().error_string(end->error))
+                                                          : QStringLiteral("the stream ended before its first frame"));
         } else {
             m_ended = true;
             setPlayingState(m_paused, m_eof);

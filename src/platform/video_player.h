@@ -16,8 +16,7 @@ struct mpv_event;
 // One libmpv core. Shared between the player and the view's renderer, because the
 // renderer must free its render context (on the render thread) before the core is
 // destroyed: whichever lets go last destroys it.
-class MpvCore
-{
+class MpvCore {
 public:
     // nullptr when libmpv refuses to start (e.g. a non-C numeric locale).
     static std::shared_ptr<MpvCore> create(bool headless);
@@ -33,7 +32,11 @@ public:
     static int liveCount();
 
 private:
-    MpvCore(mpv_handle *handle, quint64 serial) : m_handle(handle), m_serial(serial) {}
+    MpvCore(mpv_handle *handle, quint64 serial)
+        : m_handle(handle)
+        , m_serial(serial)
+    {
+    }
     mpv_handle *m_handle;
     quint64 m_serial;
 };
@@ -48,8 +51,7 @@ private:
 // once such an item has a render context for the player (libmpv ends a file at once
 // when it has nowhere to draw): give the item the player before or right after
 // open(), in a window that is shown (the item itself may be hidden meanwhile).
-class VideoPlayer : public QObject
-{
+class VideoPlayer : public QObject {
     Q_OBJECT
     QML_ELEMENT
 
@@ -136,14 +138,14 @@ private:
     bool m_disposed = false;
     bool m_renderReady = false;
     bool m_renderFailed = false;
-    QString m_pendingUrl;     // waits here for a render context
+    QString m_pendingUrl; // waits here for a render context
     bool m_opened = false;
     bool m_fileLoaded = false;
     bool m_initialized = false;
     bool m_failed = false;
     bool m_paused = true;
-    bool m_eof = false;       // paused on the last frame
-    bool m_ended = false;     // unloaded after it was playing (a broken stream)
+    bool m_eof = false; // paused on the last frame
+    bool m_ended = false; // unloaded after it was playing (a broken stream)
     bool m_wasPlaying = false;
     double m_position = 0;
     double m_latestTimePos = 0;

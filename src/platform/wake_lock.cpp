@@ -26,15 +26,17 @@ void logOnce(const QString &line)
 
 void unInhibit(uint cookie)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
-                                                       QStringLiteral("UnInhibit"));
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("UnInhibit"));
     call << cookie;
     QDBusConnection::sessionBus().send(call); // no answer to wait for
 }
 
 } // namespace
 
-WakeLock::WakeLock(QObject *parent) : QObject(parent) {}
+WakeLock::WakeLock(QObject *parent)
+    : QObject(parent)
+{
+}
 
 WakeLock::~WakeLock()
 {
@@ -56,26 +58,25 @@ void WakeLock::acquire(const QString &reason)
         logOnce(QStringLiteral("Wake lock: no D-Bus session bus"));
         return;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
-                                                       QStringLiteral("Inhibit"));
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Inhibit"));
     call << QStringLiteral("Solvanto") << reason;
     m_inhibitPending = true;
     // Not parented to this: the answer must be handled even after we are gone.
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
                      [self = QPointer<WakeLock>(this)](QDBusPendingCallWatcher *finished) {
-                         finished->deleteLater();
-                         const QDBusPendingReply<uint> reply = *finished;
-                         std::optional<uint> cookie;
-                         if (reply.isError())
-                             logOnce(QStringLiteral("Wake lock: ") + reply.error().message());
-                         else
-                             cookie = reply.value();
-                         if (self)
-                             self->inhibitAnswered(cookie);
-                         else if (cookie)
-                             unInhibit(*cookie);
-                     });
+        finished->deleteLater();
+        const QDBusPendingReply<uint> reply = *finished;
+        std::optional<uint> cookie;
+        if (reply.isError())
+            logOnce(QStringLiteral("Wake lock: ") + reply.error().message());
+        else
+            cookie = reply.value();
+        if (self)
+            self->inhibitAnswered(cookie);
+        else if (cookie)
+            unInhibit(*cookie);
+    });
 }
 
 void WakeLock::release()

@@ -11,8 +11,7 @@
 // asynchronous, and a release that overtakes its Inhibit reply undoes the
 // inhibition as soon as the cookie arrives. Without a session bus (or without a
 // screensaver service) it stays quiet apart from one log line.
-class WakeLock : public QObject
-{
+class WakeLock : public QObject {
     Q_OBJECT
     QML_ELEMENT
 

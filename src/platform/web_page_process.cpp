@@ -33,13 +33,14 @@ qreal effectiveOpacity(const QQuickItem *item)
 
 QByteArray rectText(const QRect &rect)
 {
-    return QByteArray::number(rect.x()) + ' ' + QByteArray::number(rect.y()) + ' '
-           + QByteArray::number(rect.width()) + ' ' + QByteArray::number(rect.height());
+    return QByteArray::number(rect.x()) + ' ' + QByteArray::number(rect.y()) + ' ' + QByteArray::number(rect.width())
+           + ' ' + QByteArray::number(rect.height());
 }
 
 } // namespace
 
-WebPageProcess::WebPageProcess(QQuickItem *parent) : QQuickItem(parent)
+WebPageProcess::WebPageProcess(QQuickItem *parent)
+    : QQuickItem(parent)
 {
     // The place on the window moves with the interface's scale as well.
     connect(DisplayScale::instance(), &DisplayScale::factorChanged, this, &WebPageProcess::scheduleSync);
@@ -179,9 +180,9 @@ void WebPageProcess::watchPlacement()
         }
     }
     for (QQuickItem *item : std::as_const(watched)) {
-        for (auto signal : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
-                            &QQuickItem::heightChanged, &QQuickItem::scaleChanged, &QQuickItem::visibleChanged,
-                            &QQuickItem::opacityChanged})
+        for (auto signal :
+             {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged, &QQuickItem::heightChanged,
+              &QQuickItem::scaleChanged, &QQuickItem::visibleChanged, &QQuickItem::opacityChanged})
             m_watches.append(connect(item, signal, this, &WebPageProcess::scheduleSync));
     }
     scheduleSync();

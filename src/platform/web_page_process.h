@@ -20,8 +20,7 @@ class QProcess;
 // visible (and not fully transparent) its rectangle, or its disc for a
 // Rectangle rounded to half its size, is cut out of the window.
 // Keys stay with the app's window; a click on the page is reported by `clicked`.
-class WebPageProcess : public QQuickItem
-{
+class WebPageProcess : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
 

@@ -6,10 +6,12 @@
 namespace {
 // A line longer than this is not a command of the app: reading stops there.
 constexpr qsizetype kMaxLine = 1 << 20;
-}
+} // namespace
 
 CommandReader::CommandReader(int fd, QObject *parent)
-    : QObject(parent), m_fd(fd), m_notifier(fd, QSocketNotifier::Read)
+    : QObject(parent)
+    , m_fd(fd)
+    , m_notifier(fd, QSocketNotifier::Read)
 {
     connect(&m_notifier, &QSocketNotifier::activated, this, &CommandReader::readAvailable);
 }

@@ -6,8 +6,7 @@
 
 // Reads the app's commands from standard input, one per line, without blocking
 // the event loop. The end of input means the app let go of this page (or is gone).
-class CommandReader : public QObject
-{
+class CommandReader : public QObject {
     Q_OBJECT
 
 public:

@@ -42,11 +42,12 @@ void stopKeyEvents(QWindow *window)
         return;
     xcb_connection_t *connection = x11->connection();
     const auto id = xcb_window_t(window->winId());
-    xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
-        connection, xcb_get_window_attributes(connection, id), nullptr);
+    xcb_get_window_attributes_reply_t *attributes
+        = xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id), nullptr);
     if (!attributes)
         return;
-    const uint32_t mask = attributes->your_event_mask & ~uint32_t(XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE);
+    const uint32_t mask
+        = attributes->your_event_mask & ~uint32_t(XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE);
     std::free(attributes);
     xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);
@@ -65,8 +66,7 @@ QList<int> numbers(const QList<QByteArray> &words)
     return values;
 }
 
-class ClickReporter : public QObject
-{
+class ClickReporter : public QObject {
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -88,8 +88,8 @@ int main(int argc, char *argv[])
     const QStringList arguments = app.arguments();
     const qsizetype parentAt = arguments.indexOf(QStringLiteral("--parent-window"));
     bool ok = false;
-    const WId parentId = parentAt >= 0 && parentAt + 1 < arguments.size()
-                             ? arguments.at(parentAt + 1).toULongLong(&ok) : 0;
+    const WId parentId
+        = parentAt >= 0 && parentAt + 1 < arguments.size() ? arguments.at(parentAt + 1).toULongLong(&ok) : 0;
     if (!ok || parentId == 0) {
         std::fputs("usage: solvanto-web-page --parent-window <X11 window id>\n", stderr);
         return 2;
@@ -153,7 +153,8 @@ int main(int argc, char *argv[])
                 return;
             holes.clear();
             for (qsizetype i = 0; i < values.size(); i += 5)
-                holes.append({QRect(values.at(i), values.at(i + 1), values.at(i + 2), values.at(i + 3)), values.at(i + 4) != 0});
+                holes.append(
+                    {QRect(values.at(i), values.at(i + 1), values.at(i + 2), values.at(i + 3)), values.at(i + 4) != 0});
             applyMask();
         }
     });

@@ -71,10 +71,12 @@ QThreadPool &cutPool()
 
 // The file, read by a decoder that stops at its next read once the cut is no
 // longer wanted (its item gone, or another picture or size asked for).
-class CancellableBuffer : public QBuffer
-{
+class CancellableBuffer : public QBuffer {
 public:
-    explicit CancellableBuffer(const std::atomic<bool> *cancelled) : m_cancelled(cancelled) {}
+    explicit CancellableBuffer(const std::atomic<bool> *cancelled)
+        : m_cancelled(cancelled)
+    {
+    }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
@@ -90,7 +92,8 @@ private:
 
 } // namespace
 
-RoundedPicture::RoundedPicture(QQuickItem *parent) : QQuickItem(parent)
+RoundedPicture::RoundedPicture(QQuickItem *parent)
+    : QQuickItem(parent)
 {
     setFlag(ItemHasContents, true);
     // The window's pixels per logical pixel changed: cut again for the new size.
@@ -196,23 +199,25 @@ void RoundedPicture::decode()
     if (const QImage *cut = recentCuts().object(key))
         return show(*cut);
     m_cutCancelled = std::make_shared<std::atomic<bool>>(false);
-    cutPool().start(
-        [self = QPointer<RoundedPicture>(this), data = m_data, size, radius = m_radius * ratio, serial, key,
-         cancelled = m_cutCancelled] {
-            if (*cancelled)
-                return; // dropped while it waited for a thread
-            const QImage image = cutOut(data, size, radius, cancelled.get());
-            if (*cancelled)
+    cutPool().start([self = QPointer<RoundedPicture>(this), data = m_data, size, radius = m_radius * ratio, serial, key,
+                     cancelled = m_cutCancelled] {
+        if (*cancelled)
+            return; // dropped while it waited for a thread
+        const QImage image = cutOut(data, size, radius, cancelled.get());
+        if (*cancelled)
+            return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, image, serial, key] {
+            if (!self || self->m_decodeSerial != serial)
                 return;
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [self, image, serial, key] {
-                if (!self || self->m_decodeSerial != serial)
-                    return;
-                if (image.isNull())
-                    return self->setStatus(Error);
-                recentCuts().insert(key, new QImage(image), kibOf(image.sizeInBytes()));
-                self->show(image);
-            }, Qt::QueuedConnection);
-        });
+            if (image.isNull())
+                return self->setStatus(Error);
+            recentCuts().insert(key, new QImage(image), kibOf(image.sizeInBytes()));
+            self->show(image);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void RoundedPicture::cancelCut()
@@ -230,8 +235,7 @@ void RoundedPicture::show(const QImage &cut)
     setStatus(Ready);
 }
 
-QImage RoundedPicture::cutOut(const QByteArray &data, QSize size, qreal radius,
-                              const std::atomic<bool> *cancelled)
+QImage RoundedPicture::cutOut(const QByteArray &data, QSize size, qreal radius, const std::atomic<bool> *cancelled)
 {
     if (size.isEmpty())
         return {};
@@ -266,8 +270,8 @@ QImage RoundedPicture::cutOut(const QByteArray &data, QSize size, qreal radius,
     painter.setPen(Qt::NoPen);
     // The middle of the picture, as a crop keeps it.
     QBrush brush(picture);
-    brush.setTransform(QTransform::fromTranslate((size.width() - picture.width()) / 2,
-                                                 (size.height() - picture.height()) / 2));
+    brush.setTransform(
+        QTransform::fromTranslate((size.width() - picture.width()) / 2, (size.height() - picture.height()) / 2));
     painter.setBrush(brush);
     painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius, radius);
     return cut;

@@ -24,8 +24,7 @@ class QNetworkReply;
 // same picture shows it at once.
 //
 //     RoundedPicture { anchors.fill: parent; radius: 8; source: poster }
-class RoundedPicture : public QQuickItem
-{
+class RoundedPicture : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
 
@@ -75,7 +74,7 @@ private:
     qreal m_radius = 0;
     Status m_status = Null;
     QPointer<QNetworkReply> m_reply;
-    QByteArray m_data;      // the file, kept to cut it again at a new size
+    QByteArray m_data; // the file, kept to cut it again at a new size
     QImage m_image;
     bool m_imageChanged = false;
     quint64 m_decodeSerial = 0;

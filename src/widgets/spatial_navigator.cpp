@@ -119,8 +119,8 @@ bool scrollToShow(QQuickItem *flickable, const QQuickItem *item, const QRectF &r
         if (!range.scrollable)
             continue;
         const qreal delta = axis->horizontal
-                ? spatial::scrollDeltaToShow(inView.left(), inView.width(), 0, flickable->width())
-                : spatial::scrollDeltaToShow(inView.top(), inView.height(), 0, flickable->height());
+                                ? spatial::scrollDeltaToShow(inView.left(), inView.width(), 0, flickable->width())
+                                : spatial::scrollDeltaToShow(inView.top(), inView.height(), 0, flickable->height());
         if (qFuzzyIsNull(delta))
             continue;
         const qreal position = realProperty(flickable, axis->position);
@@ -142,8 +142,7 @@ QRectF focusedExtent(const QQuickItem *item)
     const QRectF rect(0, 0, item->width(), item->height());
     const QVariant scale = item->property("focusScale");
     const qreal grow = scale.isValid() ? qMax<qreal>(0, scale.toReal() - 1) / 2 : 0;
-    return rect.adjusted(-rect.width() * grow, -rect.height() * grow, rect.width() * grow,
-                         rect.height() * grow);
+    return rect.adjusted(-rect.width() * grow, -rect.height() * grow, rect.width() * grow, rect.height() * grow);
 }
 
 // Whether a list or grid around `tile` has scrolled it wholly out of sight.
@@ -190,8 +189,7 @@ void SpatialNavigator::setScope(QQuickItem *scope)
     disconnect(m_windowConnection);
     m_scope = scope;
     if (scope) {
-        m_windowConnection = connect(scope, &QQuickItem::windowChanged, this,
-                                     &SpatialNavigator::attachToWindow);
+        m_windowConnection = connect(scope, &QQuickItem::windowChanged, this, &SpatialNavigator::attachToWindow);
         attachToWindow(scope->window());
     }
     emit scopeChanged();
@@ -317,8 +315,7 @@ QQuickItem *SpatialNavigator::pickAmong(QList<QQuickItem *> tiles, QQuickItem *o
     return index >= 0 ? tiles.at(index) : nullptr;
 }
 
-bool SpatialNavigator::scrollTowards(QQuickItem *origin, Direction direction,
-                                     QList<QPair<QQuickItem *, QPointF>> &undo)
+bool SpatialNavigator::scrollTowards(QQuickItem *origin, Direction direction, QList<QPair<QQuickItem *, QPointF>> &undo)
 {
     const Axis &axis = isHorizontal(direction) ? kHorizontal : kVertical;
     for (QQuickItem *p = origin->parentItem(); p && p != m_scope->parentItem(); p = p->parentItem()) {
@@ -328,8 +325,7 @@ bool SpatialNavigator::scrollTowards(QQuickItem *origin, Direction direction,
         if (!range.scrollable)
             continue;
         const qreal position = realProperty(p, axis.position);
-        const bool further = isForward(direction) ? position < range.max - 0.5
-                                                  : position > range.min + 0.5;
+        const bool further = isForward(direction) ? position < range.max - 0.5 : position > range.min + 0.5;
         if (!further)
             continue;
         undo.append({p, QPointF(realProperty(p, "contentX"), realProperty(p, "contentY"))});
@@ -337,8 +333,7 @@ bool SpatialNavigator::scrollTowards(QQuickItem *origin, Direction direction,
         QRectF beyond(0, 0, origin->width(), origin->height());
         const qreal step = isHorizontal(direction) ? beyond.width() : beyond.height();
         const qreal sign = isForward(direction) ? 1 : -1;
-        beyond.translate(isHorizontal(direction) ? sign * step : 0,
-                         isHorizontal(direction) ? 0 : sign * step);
+        beyond.translate(isHorizontal(direction) ? sign * step : 0, isHorizontal(direction) ? 0 : sign * step);
         scrollToShow(p, origin, beyond);
         forceLayout(p);
         return true;
@@ -353,8 +348,8 @@ void SpatialNavigator::attachToWindow(QQuickWindow *window)
     disconnect(m_focusConnection);
     m_window = window;
     if (window) {
-        m_focusConnection = connect(window, &QQuickWindow::activeFocusItemChanged, this,
-                                    &SpatialNavigator::rememberFocusedTile);
+        m_focusConnection
+            = connect(window, &QQuickWindow::activeFocusItemChanged, this, &SpatialNavigator::rememberFocusedTile);
     }
 }
 
@@ -364,8 +359,7 @@ void SpatialNavigator::rememberFocusedTile()
     if (!focused || !m_scope || !isTile(focused) || !isInside(focused, m_scope))
         return;
     watchFocusedTile(focused);
-    m_memory.erase(std::remove_if(m_memory.begin(), m_memory.end(),
-                                  [](const Memory &m) { return m.screen.isNull(); }),
+    m_memory.erase(std::remove_if(m_memory.begin(), m_memory.end(), [](const Memory &m) { return m.screen.isNull(); }),
                    m_memory.end());
     for (Memory &memory : m_memory) {
         if (memory.screen == m_scope) {
@@ -475,8 +469,8 @@ void SpatialNavigator::recoverFocus()
     QQuickItem *focused = m_window->activeFocusItem();
     // The focus is on a usable tile of this screen (the old one came back, or
     // something else took it on purpose): leave it there.
-    if (focused && focused != m_scope && isInside(focused, m_scope) && focused->isVisible()
-        && focused->isEnabled() && (isTile(focused) || !focused->isFocusScope()))
+    if (focused && focused != m_scope && isInside(focused, m_scope) && focused->isVisible() && focused->isEnabled()
+        && (isTile(focused) || !focused->isFocusScope()))
         return;
     // The focus left the screen entirely (a dialog, another window): not ours to move.
     if (focused && !isInside(focused, m_scope) && !isInside(m_scope, focused))

@@ -41,8 +41,7 @@ class QQuickWindow;
 // is scrolled back into view; when it is hidden, disabled or destroyed (its
 // row removed), the focus moves to the visible tile nearest to where it was,
 // so it is never left on something the user cannot see.
-class SpatialNavigator : public QObject
-{
+class SpatialNavigator : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQuickItem *scope READ scope WRITE setScope NOTIFY scopeChanged)
@@ -81,8 +80,7 @@ private:
     QQuickItem *pick(QQuickItem *origin, spatial::Direction direction) const;
     static QQuickItem *pickAmong(QList<QQuickItem *> tiles, QQuickItem *origin, spatial::Direction direction,
                                  const QQuickItem *scope);
-    bool scrollTowards(QQuickItem *origin, spatial::Direction direction,
-                       QList<QPair<QQuickItem *, QPointF>> &undo);
+    bool scrollTowards(QQuickItem *origin, spatial::Direction direction, QList<QPair<QQuickItem *, QPointF>> &undo);
     QQuickItem *remembered(QQuickItem *screen) const;
     void watchFocusedTile(QQuickItem *tile);
     void focusedTileLost();

@@ -36,9 +36,8 @@ bool liesBeyond(const QRectF &from, Direction d, const QRectF &c)
 
 bool inBeam(const QRectF &from, Direction d, const QRectF &c)
 {
-    const qreal overlap = isHorizontal(d)
-            ? qMin(from.bottom(), c.bottom()) - qMax(from.top(), c.top())
-            : qMin(from.right(), c.right()) - qMax(from.left(), c.left());
+    const qreal overlap = isHorizontal(d) ? qMin(from.bottom(), c.bottom()) - qMax(from.top(), c.top())
+                                          : qMin(from.right(), c.right()) - qMax(from.left(), c.left());
     return overlap > kBeamEpsilon;
 }
 
@@ -46,18 +45,25 @@ qreal majorGap(const QRectF &from, Direction d, const QRectF &c)
 {
     qreal gap = 0;
     switch (d) {
-    case Direction::Right: gap = c.left() - from.right(); break;
-    case Direction::Left: gap = from.left() - c.right(); break;
-    case Direction::Down: gap = c.top() - from.bottom(); break;
-    case Direction::Up: gap = from.top() - c.bottom(); break;
+    case Direction::Right:
+        gap = c.left() - from.right();
+        break;
+    case Direction::Left:
+        gap = from.left() - c.right();
+        break;
+    case Direction::Down:
+        gap = c.top() - from.bottom();
+        break;
+    case Direction::Up:
+        gap = from.top() - c.bottom();
+        break;
     }
     return qMax<qreal>(0, gap);
 }
 
 qreal minorOffset(const QRectF &from, Direction d, const QRectF &c)
 {
-    return isHorizontal(d) ? qAbs(c.center().y() - from.center().y())
-                           : qAbs(c.center().x() - from.center().x());
+    return isHorizontal(d) ? qAbs(c.center().y() - from.center().y()) : qAbs(c.center().x() - from.center().x());
 }
 
 // Top-most, then left-most: a fixed order so equal scores never depend on
@@ -74,11 +80,16 @@ bool comesFirst(const QRectF &a, const QRectF &b)
 std::optional<Direction> directionForKey(int key)
 {
     switch (key) {
-    case Qt::Key_Left: return Direction::Left;
-    case Qt::Key_Right: return Direction::Right;
-    case Qt::Key_Up: return Direction::Up;
-    case Qt::Key_Down: return Direction::Down;
-    default: return std::nullopt;
+    case Qt::Key_Left:
+        return Direction::Left;
+    case Qt::Key_Right:
+        return Direction::Right;
+    case Qt::Key_Up:
+        return Direction::Up;
+    case Qt::Key_Down:
+        return Direction::Down;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -88,10 +99,14 @@ namespace {
 bool isToDirectionOf(const QRectF &from, Direction d, const QRectF &c)
 {
     switch (d) {
-    case Direction::Right: return from.right() <= c.left() + kEdgeTolerance;
-    case Direction::Left: return from.left() >= c.right() - kEdgeTolerance;
-    case Direction::Down: return from.bottom() <= c.top() + kEdgeTolerance;
-    case Direction::Up: return from.top() >= c.bottom() - kEdgeTolerance;
+    case Direction::Right:
+        return from.right() <= c.left() + kEdgeTolerance;
+    case Direction::Left:
+        return from.left() >= c.right() - kEdgeTolerance;
+    case Direction::Down:
+        return from.bottom() <= c.top() + kEdgeTolerance;
+    case Direction::Up:
+        return from.top() >= c.bottom() - kEdgeTolerance;
     }
     return false;
 }
@@ -101,10 +116,18 @@ qreal majorGapToFarEdge(const QRectF &from, Direction d, const QRectF &c)
 {
     qreal gap = 0;
     switch (d) {
-    case Direction::Right: gap = c.right() - from.right(); break;
-    case Direction::Left: gap = from.left() - c.left(); break;
-    case Direction::Down: gap = c.bottom() - from.bottom(); break;
-    case Direction::Up: gap = from.top() - c.top(); break;
+    case Direction::Right:
+        gap = c.right() - from.right();
+        break;
+    case Direction::Left:
+        gap = from.left() - c.left();
+        break;
+    case Direction::Down:
+        gap = c.bottom() - from.bottom();
+        break;
+    case Direction::Up:
+        gap = from.top() - c.top();
+        break;
     }
     return qMax<qreal>(1, gap);
 }

@@ -18,10 +18,9 @@ Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 namespace {
 QStringList g_registered;
 QStringList g_registrationLog;
-}
+} // namespace
 
-class TestAppShell : public QObject
-{
+class TestAppShell : public QObject {
     Q_OBJECT
 
     std::unique_ptr<CatalogueFixture> m_catalogue;
@@ -56,8 +55,8 @@ private slots:
     // One failing service is logged and skipped; the other six still register.
     void servicesRegisterDespiteOneFailure()
     {
-        QCOMPARE(g_registered, QStringList({"locations", "preferences", "url_launcher", "video_player",
-                                            "wake_lock", "web_view"}));
+        QCOMPARE(g_registered,
+                 QStringList({"locations", "preferences", "url_launcher", "video_player", "wake_lock", "web_view"}));
         QCOMPARE(g_registrationLog.size(), 1);
         QVERIFY(g_registrationLog.first().startsWith("Failed to register image_cache: disk full."));
         QVERIFY(g_registrationLog.first().contains("may not function as expected"));
@@ -105,7 +104,8 @@ private slots:
         QCOMPARE(depth(), 1);
         QCOMPARE(closed.count(), 1);
 
-        QQuickItem *refusing = push("Item { property int asked: 0\n function backRequested() { asked++; return true } }");
+        QQuickItem *refusing
+            = push("Item { property int asked: 0\n function backRequested() { asked++; return true } }");
         QTest::keyClick(window(), Qt::Key_Back);
         QTest::keyClick(window(), Qt::Key_Backspace);
         QCOMPARE(depth(), 2);

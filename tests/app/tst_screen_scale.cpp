@@ -32,7 +32,7 @@ struct Facts {
 bool near(const QRectF &a, const QRectF &b, qreal tolerance)
 {
     return qAbs(a.x() - b.x()) <= tolerance && qAbs(a.y() - b.y()) <= tolerance
-        && qAbs(a.width() - b.width()) <= tolerance && qAbs(a.height() - b.height()) <= tolerance;
+           && qAbs(a.width() - b.width()) <= tolerance && qAbs(a.height() - b.height()) <= tolerance;
 }
 
 QString rectText(const QRectF &r)
@@ -42,15 +42,14 @@ QString rectText(const QRectF &r)
 
 } // namespace
 
-class TestScreenScale : public QObject
-{
+class TestScreenScale : public QObject {
     Q_OBJECT
 
     std::unique_ptr<CatalogueFixture> m_catalogue;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QTemporaryDir m_dir;
     QQuickWindow *m_window = nullptr;
-    Facts m_reference;   // at 1920×1080
+    Facts m_reference; // at 1920×1080
 
     QQuickItem *stage() const { return findItem(m_window->contentItem(), "stage"); }
     QQuickItem *navigation() const { return findItem(m_window->contentItem(), "navigation"); }
@@ -72,8 +71,8 @@ class TestScreenScale : public QObject
         m_window->resize(size);
         return QTest::qWaitFor([&] {
             return m_window->size() == size
-                && qFuzzyCompare(stage()->scale(), size.height() / DisplayScale::kDesignHeight)
-                && qFuzzyCompare(stage()->height(), DisplayScale::kDesignHeight);
+                   && qFuzzyCompare(stage()->scale(), size.height() / DisplayScale::kDesignHeight)
+                   && qFuzzyCompare(stage()->height(), DisplayScale::kDesignHeight);
         });
     }
 
@@ -99,8 +98,8 @@ class TestScreenScale : public QObject
             QTRY_VERIFY(m_window->activeFocusItem());
             // Scrolling follows the focus with a short animation.
             QTRY_VERIFY2(window.adjusted(-1, -1, 1, 1).contains(focusedOnWindow()),
-                         qPrintable(m_window->activeFocusItem()->objectName() + " at "
-                                    + rectText(focusedOnWindow()) + " outside " + rectText(window)));
+                         qPrintable(m_window->activeFocusItem()->objectName() + " at " + rectText(focusedOnWindow())
+                                    + " outside " + rectText(window)));
         }
     }
 
@@ -109,7 +108,8 @@ class TestScreenScale : public QObject
     {
         const int before = depth();
         if (b.isValid())
-            QMetaObject::invokeMethod(navigation(), function, Q_ARG(QVariant, a), Q_ARG(QVariant, b), Q_ARG(QVariant, c));
+            QMetaObject::invokeMethod(navigation(), function, Q_ARG(QVariant, a), Q_ARG(QVariant, b),
+                                      Q_ARG(QVariant, c));
         else
             QMetaObject::invokeMethod(navigation(), function, Q_ARG(QVariant, a));
         return depth() == before + 1 ? top() : nullptr;
@@ -173,7 +173,7 @@ private slots:
         // Home: sidebar, first card of the first row, the hero's title.
         QQuickItem *home = top();
         QVERIFY(home);
-        press(Qt::Key_Escape);   // the home screen ignores back
+        press(Qt::Key_Escape); // the home screen ignores back
         QCOMPARE(top(), home);
         QTRY_VERIFY(item("homeRow_0_card_0"));
         homeAtTheStart();
@@ -252,8 +252,9 @@ private slots:
             QCOMPARE(top(), home);
             QCOMPARE(m_window->activeFocusItem(), card);
             const QRectF window(QPointF(0, 0), QSizeF(size));
-            QTRY_VERIFY2(window.adjusted(-1, -1, 1, 1).contains(onWindow(card)),
-                         qPrintable(QString("%1x%2: %3").arg(size.width()).arg(size.height()).arg(rectText(onWindow(card)))));
+            QTRY_VERIFY2(
+                window.adjusted(-1, -1, 1, 1).contains(onWindow(card)),
+                qPrintable(QString("%1x%2: %3").arg(size.width()).arg(size.height()).arg(rectText(onWindow(card)))));
         }
     }
 };

@@ -37,8 +37,7 @@ QStringList textsUnder(QQuickItem *item)
 
 } // namespace
 
-class TestTranslation : public QObject
-{
+class TestTranslation : public QObject {
     Q_OBJECT
 
     std::unique_ptr<CatalogueFixture> m_catalogue;
@@ -54,10 +53,10 @@ private slots:
     void interfaceTexts_data()
     {
         QTest::addColumn<QString>("language");
-        QTest::addColumn<QStringList>("sidebar");   // texts the sidebar shows
-        QTest::addColumn<QStringList>("home");      // texts the home screen shows
-        QTest::addColumn<QStringList>("about");     // texts the about section shows
-        QTest::addColumn<QStringList>("absent");    // texts of the other language, nowhere
+        QTest::addColumn<QStringList>("sidebar"); // texts the sidebar shows
+        QTest::addColumn<QStringList>("home"); // texts the home screen shows
+        QTest::addColumn<QStringList>("about"); // texts the about section shows
+        QTest::addColumn<QStringList>("absent"); // texts of the other language, nowhere
 
         const QStringList zh{"首页", "搜索", "历史", "关于", "正在热播", "立即播放", "详情介绍", "官方网址"};
         const QStringList en{"Home", "Search", "History", "About", "Trending", "Play", "Details", "Website"};

@@ -38,7 +38,7 @@ const QColor kWebPageBackground(0x1b, 0x27, 0x35);
 bool near(QRgb pixel, const QColor &expected, int tolerance = 24)
 {
     return qAbs(qRed(pixel) - expected.red()) <= tolerance && qAbs(qGreen(pixel) - expected.green()) <= tolerance
-            && qAbs(qBlue(pixel) - expected.blue()) <= tolerance;
+           && qAbs(qBlue(pixel) - expected.blue()) <= tolerance;
 }
 
 // The share of sampled pixels inside `rect` that `test` accepts.
@@ -199,15 +199,14 @@ private slots:
         QQuickItem *firstCard = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((firstCard = findItem(top(), QStringLiteral("homeRow_0_card_0"))), 10000);
         QVERIFY(firstCard->isVisible());
-        QVERIFY(window()->contentItem()->contains(window()->contentItem()->mapFromItem(
-                firstCard, QPointF(firstCard->width() / 2, firstCard->height() / 2))));
+        QVERIFY(window()->contentItem()->contains(
+            window()->contentItem()->mapFromItem(firstCard, QPointF(firstCard->width() / 2, firstCard->height() / 2))));
 
         // The demo catalogue offers a newer version: its dialog shows over the
         // home screen, the arrows reach its "以后再说" and OK closes it.
         QPointer<QQuickItem> offer;
-        QTRY_VERIFY_WITH_TIMEOUT((offer = findItem(window()->contentItem(), QStringLiteral("updateTitle")))
-                                         && offer->isVisible(),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (offer = findItem(window()->contentItem(), QStringLiteral("updateTitle"))) && offer->isVisible(), 10000);
         const auto focused = [this] {
             QQuickItem *item = window()->activeFocusItem();
             return item ? item->objectName() : QString();
@@ -236,7 +235,8 @@ private slots:
         const QRegularExpression card(QStringLiteral("^(homeRow_\\d+_card_)\\d+$"));
         for (int i = 0; i < 12 && !card.match(focused()).hasMatch(); ++i) {
             const bool inContent = focused().startsWith(QStringLiteral("homeRow_"))
-                    || focused().startsWith(QStringLiteral("hero")) || focused().startsWith(QStringLiteral("filter"));
+                                   || focused().startsWith(QStringLiteral("hero"))
+                                   || focused().startsWith(QStringLiteral("filter"));
             QTest::keyClick(window(), inContent ? Qt::Key_Down : Qt::Key_Right);
         }
         const QRegularExpressionMatch start = card.match(focused());
@@ -279,8 +279,8 @@ private slots:
         QVERIFY(view);
         QCOMPARE(QByteArray(view->metaObject()->className()),
                  window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software
-                         ? QByteArray("MpvSoftwareVideoItem")
-                         : QByteArray("MpvVideoItem"));
+                     ? QByteArray("MpvSoftwareVideoItem")
+                     : QByteArray("MpvVideoItem"));
         // The test picture is a colourful pattern with a moving part.
         const QRect area = onScreen(view).intersected(QRect(0, 0, 1920, 1080));
         QVERIFY(area.width() > 400 && area.height() > 200);

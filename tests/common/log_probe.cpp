@@ -26,7 +26,8 @@ int main(int argc, char *argv[])
     // Quotes and an ending space stay as written.
     qCWarning(lcHome).nospace().noquote() << QStringLiteral("Home Page Init Error: \"wd\" was ");
     qCInfo(lcHome).nospace().noquote() << QStringLiteral("Home Page: Initializing data...");
-    qCWarning(lcPlayer).nospace().noquote() << QStringLiteral("Fetch Announcement Error: TypeError: data is not an object");
+    qCWarning(lcPlayer).nospace().noquote()
+        << QStringLiteral("Fetch Announcement Error: TypeError: data is not an object");
     qCWarning(lcQtProbe) << "a message of Qt's own";
     return 0;
 }

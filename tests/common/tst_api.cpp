@@ -43,8 +43,7 @@ void resetPeakMemory()
 #endif
 #endif
 
-class TestApi : public QObject
-{
+class TestApi : public QObject {
     Q_OBJECT
 
 private:
@@ -52,8 +51,8 @@ private:
     {
         QJsonObject envelope;
         QObject context;
-        const bool answered = awaitResult<QJsonObject>(
-            [&](auto done) { Api::get(action, params, &context, done); }, &envelope, timeoutMs);
+        const bool answered = awaitResult<QJsonObject>([&](auto done) { Api::get(action, params, &context, done); },
+                                                       &envelope, timeoutMs);
         if (!answered)
             qWarning("no answer for %s", qPrintable(action));
         return envelope;
@@ -70,6 +69,7 @@ private slots:
         QTest::addColumn<QString>("expected");
 
         const QVariant none;
+        // clang-format off
         QTest::newRow("nothing") << none << "" << "" << "" << "" << "pg=1 num=25 pagesize=25";
         QTest::newRow("type 12 as number") << QVariant(12) << "" << "" << "" << "" << "pg=1 num=25 pagesize=25 t=12";
         QTest::newRow("type 12 as text") << QVariant("12") << "" << "" << "" << "" << "pg=1 num=25 pagesize=25 t=12";
@@ -85,6 +85,7 @@ private slots:
         QTest::newRow("year abc") << none << "abc" << "" << "" << "" << "pg=1 num=25 pagesize=25 year=abc";
         QTest::newRow("all filters") << QVariant(7) << "2023" << "香港" << "hits" << "星"
                                      << "pg=1 num=25 pagesize=25 t=7 year=2023 area=香港 by=hits wd=星";
+        // clang-format on
     }
 
     void videoListParameters()
@@ -221,16 +222,17 @@ private slots:
         QTest::newRow("text") << QByteArray(R"({"class":"x"})") << QStringList{};
         // A byte-order mark before the answer: the order is still the one sent.
         QTest::newRow("BOM before the answer")
-            << QByteArray("\xEF\xBB\xBF") + QByteArray(R"({"class":{"10":{"type_name":"ten"},"2":{"type_name":"two"}}})")
+            << QByteArray("\xEF\xBB\xBF")
+                   + QByteArray(R"({"class":{"10":{"type_name":"ten"},"2":{"type_name":"two"}}})")
             << QStringList{"ten", "two"};
         // Unusable entries are skipped; the others survive.
         QTest::newRow("key starting with a BOM")
             << QByteArray(R"({"class":{"10":{"type_name":"ten"},")") + QByteArray("\xEF\xBB\xBF")
                    + QByteArray(R"(2":{"type_name":"bom"},"1":{"type_name":"one"}}})")
             << QStringList{"ten", "one"};
-        QTest::newRow("escaped BOM key")
-            << QByteArray("{\"class\":{\"\\ufeff2\":{\"type_name\":\"bom\"},\"3\":{\"type_name\":\"three\"}}}")
-            << QStringList{"three"};
+        QTest::newRow("escaped BOM key") << QByteArray(
+            "{\"class\":{\"\\ufeff2\":{\"type_name\":\"bom\"},\"3\":{\"type_name\":\"three\"}}}")
+                                         << QStringList{"three"};
         QTest::newRow("empty key") << QByteArray(R"({"class":{"":{"type_name":"none"},"3":{"type_name":"three"}}})")
                                    << QStringList{"three"};
         QTest::newRow("values that are not objects")
@@ -290,7 +292,7 @@ private slots:
     void envelopeBytes_data()
     {
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("code");     // the envelope's code as text, "" = empty envelope
+        QTest::addColumn<QString>("code"); // the envelope's code as text, "" = empty envelope
         QTest::addColumn<bool>("decodeError");
 
         QTest::newRow("plain") << QByteArray(R"({"code":1})") << "1" << false;
@@ -326,7 +328,8 @@ private slots:
         QTest::addColumn<int>("elements");
 
         QTest::newRow("object") << QByteArray(R"({"b":1,"a":[2,3]})") << QStringList{"b", "a"} << 0;
-        QTest::newRow("BOM before an object") << QByteArray("\xEF\xBB\xBF{\"b\":1,\"a\":2}") << QStringList{"b", "a"} << 0;
+        QTest::newRow("BOM before an object")
+            << QByteArray("\xEF\xBB\xBF{\"b\":1,\"a\":2}") << QStringList{"b", "a"} << 0;
         QTest::newRow("BOM before an array") << QByteArray("\xEF\xBB\xBF[1,{\"x\":2}]") << QStringList{} << 2;
         QTest::newRow("escape at the end") << QByteArray("{\"k\\") << QStringList{} << 0;
         QTest::newRow("key without colon") << QByteArray(R"({"k")") << QStringList{} << 0;
@@ -355,7 +358,8 @@ private slots:
         QCOMPARE(JsonScan::arrayElements(view).size(), elements);
         for (const QString &key : keys) {
             const QByteArrayView value = JsonScan::memberValue(view, key);
-            QVERIFY(value.isEmpty() || (value.data() >= view.data() && value.data() + value.size() <= view.data() + view.size()));
+            QVERIFY(value.isEmpty()
+                    || (value.data() >= view.data() && value.data() + value.size() <= view.data() + view.size()));
         }
         for (const QByteArrayView element : JsonScan::arrayElements(view))
             QVERIFY(element.data() >= view.data() && element.data() + element.size() <= view.data() + view.size());
@@ -367,7 +371,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("typeError");
 
-        QTest::newRow("first record") << QByteArray(R"({"list":[{"vod_name":"一"},{"vod_name":"二"}]})") << "一" << false;
+        QTest::newRow("first record") << QByteArray(R"({"list":[{"vod_name":"一"},{"vod_name":"二"}]})") << "一"
+                                      << false;
         QTest::newRow("empty list") << QByteArray(R"({"list":[]})") << "" << false;
         QTest::newRow("no list") << QByteArray(R"({"code":1})") << "" << false;
         QTest::newRow("null list") << QByteArray(R"({"list":null})") << "" << false;
@@ -407,12 +412,18 @@ private slots:
         QVERIFY(!firstId.isEmpty());
         QJsonObject record;
         bool done = false;
-        Api::getDetail(firstId, &context, [&](const QJsonObject &r, const QString &) { record = r; done = true; });
+        Api::getDetail(firstId, &context, [&](const QJsonObject &r, const QString &) {
+            record = r;
+            done = true;
+        });
         QTRY_VERIFY(done);
         QVERIFY(!record.value("vod_play_from").toString().isEmpty());
 
         done = false;
-        Api::getDetail("no-such-title", &context, [&](const QJsonObject &r, const QString &) { record = r; done = true; });
+        Api::getDetail("no-such-title", &context, [&](const QJsonObject &r, const QString &) {
+            record = r;
+            done = true;
+        });
         QTRY_VERIFY(done);
         QVERIFY(record.isEmpty());
     }
@@ -454,7 +465,8 @@ private slots:
         LogCapture log;
         QObject context;
         QJsonObject config;
-        const bool done = awaitResult<QJsonObject>([&](auto finish) { Api::getConfig(&context, finish); }, &config, 20000);
+        const bool done
+            = awaitResult<QJsonObject>([&](auto finish) { Api::getConfig(&context, finish); }, &config, 20000);
         Api::setIdleTimeoutMs(30000);
         QVERIFY(done);
         QCOMPARE(config.value("data").isObject(), answered);
@@ -479,7 +491,10 @@ private slots:
         catalogue.server->setDelay("detail", 0);
         QJsonObject record;
         bool newAnswered = false;
-        Api::getDetail("1002", loads.next(), [&](const QJsonObject &r, const QString &) { record = r; newAnswered = true; });
+        Api::getDetail("1002", loads.next(), [&](const QJsonObject &r, const QString &) {
+            record = r;
+            newAnswered = true;
+        });
         QTRY_COMPARE(catalogue.server->closedByClient(), 1);
         QTRY_VERIFY(newAnswered);
         QCOMPARE(JsonText::textForm(record.value("vod_id")), QString("1002"));
@@ -603,8 +618,8 @@ private slots:
         waited.start();
         QJsonObject queued;
         QObject context;
-        const bool answered = awaitResult<QJsonObject>(
-            [&](auto done) { Api::get("list", {}, &context, done); }, &queued, 5000);
+        const bool answered
+            = awaitResult<QJsonObject>([&](auto done) { Api::get("list", {}, &context, done); }, &queued, 5000);
         const qint64 elapsed = waited.elapsed();
         Api::setIdleTimeoutMs(30000);
         QVERIFY2(answered, "a request queued behind six busy connections was never given up");
@@ -630,7 +645,10 @@ private slots:
         QObject context;
         QJsonObject record;
         bool done = false;
-        Api::getDetail("1004", &context, [&](const QJsonObject &r, const QString &) { record = r; done = true; });
+        Api::getDetail("1004", &context, [&](const QJsonObject &r, const QString &) {
+            record = r;
+            done = true;
+        });
         QTRY_VERIFY(done);
         QVector<PlaySources::Source> sources;
         QVERIFY(PlaySources::parseDetail(record, &sources));

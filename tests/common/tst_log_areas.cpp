@@ -7,8 +7,7 @@
 // or adds its debug lines, and leaves the other areas as they are. Qt's own
 // messages stay on stderr in Qt's format. The lines come from log_probe, run
 // as a process of its own so the rules are read as the app reads them.
-class TestLogAreas : public QObject
-{
+class TestLogAreas : public QObject {
     Q_OBJECT
 
 private slots:
@@ -36,8 +35,8 @@ private slots:
             << "solvanto.home.info=false" << QStringList{request, failed, homeFailed, notice} << true;
         QTest::newRow("player silenced, api info off")
             << "solvanto.player=false\nsolvanto.api.info=false" << QStringList{failed, homeFailed, homeStart} << true;
-        QTest::newRow("Qt's own silenced") << "qt.probe=false"
-                                           << QStringList{request, failed, homeFailed, homeStart, notice} << false;
+        QTest::newRow("Qt's own silenced")
+            << "qt.probe=false" << QStringList{request, failed, homeFailed, homeStart, notice} << false;
     }
 
     void rulesPickTheLines()

@@ -19,8 +19,7 @@ static QString describe(const QVector<Source> &sources)
     return parts.join(QStringLiteral(";"));
 }
 
-class TestPlaySources : public QObject
-{
+class TestPlaySources : public QObject {
     Q_OBJECT
 
 private slots:
@@ -30,9 +29,9 @@ private slots:
         QTest::addColumn<QString>("detail");
         QTest::addColumn<QStringList>("unsplitUrls");
 
-        QTest::newRow("two sources")
-            << QByteArray("{\"vod_play_from\":\"A$$$B\",\"vod_play_url\":\"ep1$u1#ep2$u2$$$ep3$u3\"}")
-            << "A[ep1|u1,ep2|u2];B[ep3|u3]" << QStringList{"ep1$u1#ep2$u2", "ep3$u3"};
+        QTest::newRow("two sources") << QByteArray(
+            "{\"vod_play_from\":\"A$$$B\",\"vod_play_url\":\"ep1$u1#ep2$u2$$$ep3$u3\"}")
+                                     << "A[ep1|u1,ep2|u2];B[ep3|u3]" << QStringList{"ep1$u1#ep2$u2", "ep3$u3"};
         QTest::newRow("both missing") << QByteArray("{}") << "" << QStringList{};
         QTest::newRow("both null") << QByteArray("{\"vod_play_from\":null,\"vod_play_url\":null}") << ""
                                    << QStringList{};
@@ -42,15 +41,15 @@ private slots:
                                          << "A[u1|u1]" << QStringList{"u1"};
         QTest::newRow("trailing #") << QByteArray("{\"vod_play_from\":\"A\",\"vod_play_url\":\"ep1$u1#\"}")
                                     << "A[ep1|u1,|]" << QStringList{"ep1$u1#"};
-        QTest::newRow("two $") << QByteArray("{\"vod_play_from\":\"A\",\"vod_play_url\":\"ep1$u1$x\"}")
-                               << "A[ep1|u1]" << QStringList{"ep1$u1$x"};
+        QTest::newRow("two $") << QByteArray("{\"vod_play_from\":\"A\",\"vod_play_url\":\"ep1$u1$x\"}") << "A[ep1|u1]"
+                               << QStringList{"ep1$u1$x"};
         QTest::newRow("empty name in the middle")
-            << QByteArray("{\"vod_play_from\":\"A$$$$$$C\",\"vod_play_url\":\"a1$$$b1$$$c1\"}")
-            << "A[a1|a1];C[c1|c1]" << QStringList{"a1", "c1"};
+            << QByteArray("{\"vod_play_from\":\"A$$$$$$C\",\"vod_play_url\":\"a1$$$b1$$$c1\"}") << "A[a1|a1];C[c1|c1]"
+            << QStringList{"a1", "c1"};
         QTest::newRow("more names than groups") << QByteArray("{\"vod_play_from\":\"A$$$B\",\"vod_play_url\":\"a1\"}")
                                                 << "A[a1|a1];B[|]" << QStringList{"a1", ""};
-        QTest::newRow("more groups than names") << QByteArray("{\"vod_play_from\":\"A\",\"vod_play_url\":\"a1$$$b1\"}")
-                                                << "A[a1|a1]" << QStringList{"a1"};
+        QTest::newRow("more groups than names")
+            << QByteArray("{\"vod_play_from\":\"A\",\"vod_play_url\":\"a1$$$b1\"}") << "A[a1|a1]" << QStringList{"a1"};
         QTest::newRow("name of spaces") << QByteArray("{\"vod_play_from\":\"  \",\"vod_play_url\":\"x$y\"}")
                                         << "  [x|y]" << QStringList{"x$y"};
         QTest::newRow("nothing trimmed or decoded")
@@ -89,7 +88,8 @@ private slots:
         QVERIFY(!parseDetail(record, &sources));
         QCOMPARE(sources.size(), 1);
         QVector<UnsplitSource> unsplit{{"kept", "x"}};
-        const QJsonObject urlsArray = QJsonDocument::fromJson("{\"vod_play_from\":\"A\",\"vod_play_url\":[\"a\"]}").object();
+        const QJsonObject urlsArray
+            = QJsonDocument::fromJson("{\"vod_play_from\":\"A\",\"vod_play_url\":[\"a\"]}").object();
         QVERIFY(!parseUnsplit(urlsArray, &unsplit));
         QCOMPARE(unsplit.first().name, QString("kept"));
     }
@@ -99,12 +99,14 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("detail");
         QTest::addColumn<QString>("player");
+        // clang-format off
         QTest::newRow("0") << 0 << "主线路" << "主线路";
         QTest::newRow("1") << 1 << "线路二" << "线路二";
         QTest::newRow("2") << 2 << "线路三" << "线路三";
         QTest::newRow("3") << 3 << "线路4" << "线路四";
         QTest::newRow("4") << 4 << "线路5" << "线路5";
         QTest::newRow("10") << 10 << "线路11" << "线路11";
+        // clang-format on
     }
 
     void labels()
@@ -126,14 +128,18 @@ private slots:
         QTest::addColumn<QStringList>("log");
         QTest::newRow("at the limits") << kMaxSources << kMaxEpisodes << kMaxSources << kMaxEpisodes << QStringList{};
         QTest::newRow("20000 episodes") << 1 << 20000 << 1 << kMaxEpisodes
-                                        << QStringList{"Play Sources Cut: 20000 episodes in one source, the first 2000 kept"};
+                                        << QStringList{
+                                               "Play Sources Cut: 20000 episodes in one source, the first 2000 kept"};
         QTest::newRow("5000 sources") << 5000 << 1 << kMaxSources << 1
-                                      << QStringList{"Play Sources Cut: 5000 sources in the answer, the first 100 kept"};
-        QTest::newRow("3 sources of 2001 episodes") << 3 << 2001 << 3 << kMaxEpisodes
-                << QStringList{"Play Sources Cut: 3 sources with more than 2000 episodes, the first 2000 of each kept"};
-        QTest::newRow("101 sources of 2001 episodes") << 101 << 2001 << kMaxSources << kMaxEpisodes
-                << QStringList{"Play Sources Cut: 101 sources in the answer, the first 100 kept; "
-                               "100 of them with more than 2000 episodes, the first 2000 of each kept"};
+                                      << QStringList{
+                                             "Play Sources Cut: 5000 sources in the answer, the first 100 kept"};
+        QTest::newRow("3 sources of 2001 episodes")
+            << 3 << 2001 << 3 << kMaxEpisodes
+            << QStringList{"Play Sources Cut: 3 sources with more than 2000 episodes, the first 2000 of each kept"};
+        QTest::newRow("101 sources of 2001 episodes")
+            << 101 << 2001 << kMaxSources << kMaxEpisodes
+            << QStringList{"Play Sources Cut: 101 sources in the answer, the first 100 kept; "
+                           "100 of them with more than 2000 episodes, the first 2000 of each kept"};
     }
 
     void hugeListsAreCut()

@@ -6,8 +6,7 @@
 #include <QTest>
 
 // What a screen shows for each kind of value a server may send.
-class TestRecordText : public QObject
-{
+class TestRecordText : public QObject {
     Q_OBJECT
 
 private slots:
@@ -84,6 +83,7 @@ private slots:
     {
         QTest::addColumn<QString>("raw");
         QTest::addColumn<QString>("shown");
+        // clang-format off
         QTest::newRow("tags") << "<p>Hello <b>world</b></p>" << "Hello world";
         QTest::newRow("only tags") << "<p></p><br/>" << "";
         QTest::newRow("lone less-than") << "a < b" << "a < b";
@@ -103,6 +103,7 @@ private slots:
         QTest::newRow("beyond unicode") << "&#1114112;" << "\uFFFD";
         QTest::newRow("line breaks kept") << "第一行\n&amp;第二行  两格" << "第一行\n&第二行  两格";
         QTest::newRow("spaces kept") << "  a&amp;b  " << "  a&b  ";
+        // clang-format on
     }
     void synopses()
     {

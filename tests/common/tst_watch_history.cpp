@@ -18,7 +18,10 @@ namespace {
 
 QJsonObject record(const QJsonValue &id, const QString &name = "片名")
 {
-    return {{"vod_id", id}, {"vod_name", name}, {"vod_pic", "http://p/1.png"}, {"vod_remarks", "HD"},
+    return {{"vod_id", id},
+            {"vod_name", name},
+            {"vod_pic", "http://p/1.png"},
+            {"vod_remarks", "HD"},
             {"vod_play_from", "A"}};
 }
 
@@ -51,8 +54,7 @@ QStringList storedIds()
 
 } // namespace
 
-class TestWatchHistory : public QObject
-{
+class TestWatchHistory : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
@@ -130,7 +132,8 @@ private slots:
         QVERIFY(save(snapshot(7, "7")));
         QCOMPARE(storedIds(), QStringList({"7", "123"}));
         QCOMPARE(log.lines().size(), 1);
-        QVERIFY2(log.lines().first().startsWith("Save History Error: ") && log.lines().first().contains(unreadableKey()),
+        QVERIFY2(log.lines().first().startsWith("Save History Error: ")
+                     && log.lines().first().contains(unreadableKey()),
                  qPrintable(log.lines().first()));
 
         // From the file as another run of the app reads it.
@@ -233,11 +236,13 @@ private slots:
     {
         QTest::addColumn<QString>("titleId");
         QTest::addColumn<QString>("key");
+        // clang-format off
         QTest::newRow("plain") << "123" << "progress_123_1_4";
         QTest::newRow("slash") << "a/b" << "progress_a/b_1_4";
         QTest::newRow("placeholder") << "%1x" << "progress_%1x_1_4";
         QTest::newRow("escaped slash") << "a%2Fb" << "progress_a%2Fb_1_4";
         QTest::newRow("backslash and dots") << "..\\..\\x" << "progress_..\\..\\x_1_4";
+        // clang-format on
         // The longest id kept as it is: keys stored by earlier builds read as before.
         QTest::newRow("64 characters") << QString(64, u'7') << "progress_" + QString(64, u'7') + "_1_4";
     }

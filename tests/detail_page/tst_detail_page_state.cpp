@@ -22,18 +22,18 @@ QStringList labels(const DetailPageState &state)
 
 } // namespace
 
-class TestDetailPageState : public QObject
-{
+class TestDetailPageState : public QObject {
     Q_OBJECT
 
 private slots:
     void sourcesTabsAndPlayRequests()
     {
         CatalogueFixture catalogue;
-        catalogue.server->setOverride("detail", 200, detailBody(
-            // (moc misreads '#' inside raw strings, hence the escaped quotes)
-            "{\"vod_id\":9,\"vod_name\":\"四线\",\"vod_play_from\":\"a$$$b$$$c$$$d\","
-            "\"vod_play_url\":\"1$u1$$$1$v1$$$1$w1#2$w2#3$w3#4$w4#5$w5$$$1$x1\"}"));
+        catalogue.server->setOverride("detail", 200,
+                                      detailBody(
+                                          // (moc misreads '#' inside raw strings, hence the escaped quotes)
+                                          "{\"vod_id\":9,\"vod_name\":\"四线\",\"vod_play_from\":\"a$$$b$$$c$$$d\","
+                                          "\"vod_play_url\":\"1$u1$$$1$v1$$$1$w1#2$w2#3$w3#4$w4#5$w5$$$1$x1\"}"));
         DetailPageState state;
         state.setTitleId("9");
         QSignalSpy play(&state, &DetailPageState::playRequested);
@@ -66,8 +66,8 @@ private slots:
         QTest::newRow("unknown title") << QByteArray(R"({"list":[]})") << false << 0 << "";
         QTest::newRow("not JSON") << QByteArray("oops") << false << 0 << "JSON Decode Error: ";
         QTest::newRow("malformed list") << QByteArray(R"({"list":"x"})") << false << 0 << "Fetch Detail Error: ";
-        QTest::newRow("sources of the wrong type") << CatalogueServer::wrongTypeDetailBody() << true << 0
-                                                   << "Fetch Detail Error: ";
+        QTest::newRow("sources of the wrong type")
+            << CatalogueServer::wrongTypeDetailBody() << true << 0 << "Fetch Detail Error: ";
     }
 
     // The play button works with or without sources; failures show the failure view.

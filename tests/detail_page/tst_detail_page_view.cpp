@@ -36,10 +36,10 @@ QByteArray detailBody(int sources, int episodes, const QJsonObject &extra = {})
             list.append(QString("第%1集$http://127.0.0.1:1/s%2/e%1.mp4").arg(e + 1).arg(s));
         groups.append(list.join(QChar(0x23)));
     }
-    QJsonObject record{{"vod_id", 9}, {"vod_name", "测试影片"}, {"vod_remarks", "更新至10集"},
-                       {"vod_year", "2023"}, {"vod_area", "大陆"}, {"type_name", "剧情"},
-                       {"vod_score", "8.5"}, {"vod_director", "导演甲"}, {"vod_actor", "A,B"},
-                       {"vod_content", "<p>简介</p>"}};
+    QJsonObject record{
+        {"vod_id", 9},        {"vod_name", "测试影片"},      {"vod_remarks", "更新至10集"}, {"vod_year", "2023"},
+        {"vod_area", "大陆"}, {"type_name", "剧情"},         {"vod_score", "8.5"},          {"vod_director", "导演甲"},
+        {"vod_actor", "A,B"}, {"vod_content", "<p>简介</p>"}};
     if (sources > 0) {
         record.insert("vod_play_from", names.join("$$$"));
         record.insert("vod_play_url", groups.join("$$$"));
@@ -55,8 +55,7 @@ QByteArray detailBody(int sources, int episodes, const QJsonObject &extra = {})
 
 } // namespace
 
-class TestDetailPageView : public QObject
-{
+class TestDetailPageView : public QObject {
     Q_OBJECT
 
     std::unique_ptr<CatalogueFixture> m_catalogue;
@@ -113,10 +112,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m_window));
     }
 
-    void init()
-    {
-        server().clearFaults();
-    }
+    void init() { server().clearFaults(); }
 
     void cleanup()
     {
@@ -189,18 +185,22 @@ private slots:
         QTest::addColumn<QJsonObject>("fields");
         QTest::addColumn<QString>("itemName");
         QTest::addColumn<QString>("shown");
+        // clang-format off
         QTest::newRow("remarks missing") << QJsonObject{{"vod_remarks", QJsonValue::Null}} << "detailTag" << "高清";
         QTest::newRow("remarks empty") << QJsonObject{{"vod_remarks", ""}} << "detailTag" << "";
         QTest::newRow("score missing") << QJsonObject{{"vod_score", QJsonValue::Null}} << "detailScore" << "0.0";
         QTest::newRow("director missing") << QJsonObject{{"vod_director", QJsonValue::Null}} << "directorRow" << "未知";
         QTest::newRow("actors missing") << QJsonObject{{"vod_actor", QJsonValue::Null}} << "actorRow" << "未知";
         QTest::newRow("actors joined") << QJsonObject{{"vod_actor", "A,B,C，D"}} << "actorRow" << "A / B / C，D";
+        // clang-format on
         // Tags removed, character references decoded.
+        // clang-format off
         QTest::newRow("synopsis tags") << QJsonObject{{"vod_content", "<p>Hello<br/>world</p>&amp;"}}
                                        << "detailSynopsis" << "Helloworld&";
         QTest::newRow("synopsis missing") << QJsonObject{{"vod_content", QJsonValue::Null}} << "detailSynopsis" << "暂无介绍";
         QTest::newRow("synopsis empty") << QJsonObject{{"vod_content", ""}} << "detailSynopsis" << "";
         QTest::newRow("markup stays text") << QJsonObject{{"vod_name", "<b>粗</b>"}} << "detailTitle" << "<b>粗</b>";
+        // clang-format on
     }
 
     void fallbacks()

@@ -55,8 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // scanner's last match may differ; and a key listed with a mark, whose lookup
         // finds a member other than the one listed.
         for (const QString &key : parsed.first(qMin(parsed.size(), kLookups))) {
-            if (!document.object().contains(key) || parsed.count(key) > 1
-                || key.startsWith(QChar(0xFEFF)))
+            if (!document.object().contains(key) || parsed.count(key) > 1 || key.startsWith(QChar(0xFEFF)))
                 continue;
             const QByteArray raw = JsonScan::memberValue(text, key).toByteArray();
             const QJsonArray wrapped = QJsonDocument::fromJson("[" + raw + "]").array();

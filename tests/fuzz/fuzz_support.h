@@ -9,12 +9,12 @@
 #include <cstdlib>
 
 // A failed property of a fuzz target: abort so libFuzzer keeps the input as a crash.
-#define FUZZ_CHECK(condition)                                                                      \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "check failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__);   \
-            std::abort();                                                                          \
-        }                                                                                          \
+#define FUZZ_CHECK(condition)                                                                                          \
+    do {                                                                                                               \
+        if (!(condition)) {                                                                                            \
+            std::fprintf(stderr, "check failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__);                        \
+            std::abort();                                                                                              \
+        }                                                                                                              \
     } while (false)
 
 // The input as a view of exactly its bytes (libFuzzer's buffer has no slack after it).
@@ -26,6 +26,5 @@ inline QByteArrayView inputView(const uint8_t *data, size_t size)
 // Whether `part` lies inside `whole`.
 inline bool within(QByteArrayView part, QByteArrayView whole)
 {
-    return part.isEmpty()
-        || (part.data() >= whole.data() && part.data() + part.size() <= whole.data() + whole.size());
+    return part.isEmpty() || (part.data() >= whole.data() && part.data() + part.size() <= whole.data() + whole.size());
 }

@@ -25,9 +25,9 @@ namespace {
 
 QJsonObject entry(const QJsonValue &id, const QString &name, qint64 time = 1700000000000)
 {
-    return {{"vod_id", id},          {"vod_name", name},   {"vod_pic", ""},      {"vod_remarks", ""},
-            {"time", time},          {"position", 300},    {"duration", 1200},   {"source_index", 0},
-            {"episode_index", 0},    {"episode_name", "第1集"}};
+    return {{"vod_id", id},       {"vod_name", name},       {"vod_pic", ""},    {"vod_remarks", ""},
+            {"time", time},       {"position", 300},        {"duration", 1200}, {"source_index", 0},
+            {"episode_index", 0}, {"episode_name", "第1集"}};
 }
 
 void storeHistory(const QJsonArray &entries)
@@ -75,8 +75,7 @@ Window {
 
 } // namespace
 
-class TestHistoryPage : public QObject
-{
+class TestHistoryPage : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
@@ -89,10 +88,7 @@ private slots:
         Api::setBaseUrl(QUrl("http://127.0.0.1:9"));
     }
 
-    void init()
-    {
-        WatchHistory::clear();
-    }
+    void init() { WatchHistory::clear(); }
 
     void startsLoadingThenShowsTheStoredOrder()
     {

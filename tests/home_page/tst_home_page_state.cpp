@@ -49,8 +49,7 @@ int indexOfSection(const HomePageState &state, const QString &name)
 
 } // namespace
 
-class TestHomePageState : public QObject
-{
+class TestHomePageState : public QObject {
     Q_OBJECT
 
 private slots:
@@ -86,8 +85,8 @@ private slots:
             icons.append(section.toObject().value("icon").toString());
             ids.append(section.toObject().value("type_id").toInt());
         }
-        QCOMPARE(icons, QStringList({"home", "movie", "tv", "airplane_ticket", "palette", "movie", "search",
-                                     "history", "info_outline"}));
+        QCOMPARE(icons, QStringList({"home", "movie", "tv", "airplane_ticket", "palette", "movie", "search", "history",
+                                     "info_outline"}));
         QCOMPARE(ids, QList<int>({0, 1, 2, 3, 4, 5, -2, -3, -1}));
         QCOMPARE(state.categoryRecords().size(), 20); // sub-categories are kept too
 
@@ -152,9 +151,11 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("logLine");
+        // clang-format off
         QTest::newRow("empty class") << "empty" << "Home Page Init Error: Exception: API Data Empty";
         QTest::newRow("refused") << "refuse" << "Home Page Init Error: Exception: API Data Empty";
         QTest::newRow("silent") << "silent" << "Home Page: API Connection Timeout (20s)";
+        // clang-format on
     }
 
     void failures()
@@ -216,8 +217,8 @@ private slots:
         const QStringList builtIn{"大陆", "香港", "台湾", "美国", "韩国", "日本", "泰国", "英国", "法国", "德国"};
         QTest::newRow("text") << QByteArray(R"({"data":{"area":"大陆,香港","app_version":1.2}})")
                               << QStringList{"大陆", "香港"} << QJsonValue(1.2);
-        QTest::newRow("pieces kept as sent") << QByteArray(R"({"data":{"area":"A, B,,C"}})")
-                                             << QStringList{"A", " B", "", "C"} << QJsonValue("1.0.0");
+        QTest::newRow("pieces kept as sent")
+            << QByteArray(R"({"data":{"area":"A, B,,C"}})") << QStringList{"A", " B", "", "C"} << QJsonValue("1.0.0");
         QTest::newRow("array") << QByteArray(R"({"data":{"area":["X","Y"],"app_version":"3.0"}})")
                                << QStringList{"X", "Y"} << QJsonValue("3.0");
         QTest::newRow("empty text") << QByteArray(R"({"data":{"area":""}})") << builtIn << QJsonValue("1.0.0");
@@ -599,11 +600,10 @@ private slots:
     // without one gives the empty id, which opens nothing.
     void cardIdsUseTheTextForm()
     {
-        const QJsonArray records{QJsonObject{{"vod_id", 123}, {"vod_name", "a"}},
-                                 QJsonObject{{"vod_id", 123.0}, {"vod_name", "b"}},
-                                 QJsonObject{{"vod_id", "abc"}, {"vod_name", "c"}},
-                                 QJsonObject{{"vod_id", QJsonValue::Null}, {"vod_name", "d"}},
-                                 QJsonObject{{"vod_name", "e"}}};
+        const QJsonArray records{
+            QJsonObject{{"vod_id", 123}, {"vod_name", "a"}}, QJsonObject{{"vod_id", 123.0}, {"vod_name", "b"}},
+            QJsonObject{{"vod_id", "abc"}, {"vod_name", "c"}},
+            QJsonObject{{"vod_id", QJsonValue::Null}, {"vod_name", "d"}}, QJsonObject{{"vod_name", "e"}}};
         TitleListModel model;
         model.setTitles(TitleListModel::fromRecords(records, 10));
         const int role = model.roleNames().key("titleId", -1);

@@ -27,7 +27,7 @@ bool inView(QQuickItem *item, QQuickItem *view)
 {
     const QRectF r = view->mapRectFromItem(item, QRectF(0, 0, item->width(), item->height()));
     return r.top() >= -0.5 && r.bottom() <= view->height() + 0.5 && r.left() >= -0.5
-            && r.right() <= view->width() + 0.5;
+           && r.right() <= view->width() + 0.5;
 }
 
 // JSON written with single quotes, for readable bodies.
@@ -38,8 +38,7 @@ QByteArray json(QByteArray text)
 
 } // namespace
 
-class TestHomePageView : public QObject
-{
+class TestHomePageView : public QObject {
     Q_OBJECT
 
     std::unique_ptr<CatalogueFixture> m_catalogue;
@@ -78,7 +77,7 @@ class TestHomePageView : public QObject
     bool waitReady() const
     {
         return QTest::qWaitFor([this] { return !state()->isLoading() && built(); }, 10000)
-                && QQuickTest::qWaitForPolish(window());
+               && QQuickTest::qWaitForPolish(window());
     }
     bool built() const
     {
@@ -117,9 +116,8 @@ class TestHomePageView : public QObject
     {
         const int configRequests = m_catalogue->server->requestCount("config");
         state()->initData();
-        return waitReady() && !state()->hasError() && QTest::qWaitFor([&] {
-            return m_catalogue->server->requestCount("config") == configRequests + 2;
-        });
+        return waitReady() && !state()->hasError()
+               && QTest::qWaitFor([&] { return m_catalogue->server->requestCount("config") == configRequests + 2; });
     }
 
 private slots:
@@ -366,8 +364,8 @@ private slots:
 
         QVERIFY(openSection("电影"));
         m_catalogue->server->setOverride(
-                "videolist", 200,
-                json("{'code':1,'page':1,'pagecount':" + pageCount + ",'list':[{'vod_id':1,'vod_name':'A'}]}"));
+            "videolist", 200,
+            json("{'code':1,'page':1,'pagecount':" + pageCount + ",'list':[{'vod_id':1,'vod_name':'A'}]}"));
         state()->applyFilter("order", "time");
         QVERIFY(waitReady());
         QCOMPARE(text("pageIndicator"), label);
@@ -548,7 +546,8 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QStringList>("rows");
 
-        QTest::newRow("with sub-categories") << "A" << QStringList({"filterRow_subType", "filterRow_year", "filterRow_area", "filterRow_order"});
+        QTest::newRow("with sub-categories")
+            << "A" << QStringList({"filterRow_subType", "filterRow_year", "filterRow_area", "filterRow_order"});
         QTest::newRow("without") << "B" << QStringList({"filterRow_year", "filterRow_area", "filterRow_order"});
     }
 
@@ -558,9 +557,9 @@ private slots:
         QFETCH(QStringList, rows);
 
         m_catalogue->server->setOverride(
-                "list", 200,
-                json("{'code':1,'list':[],'class':[{'type_id':1,'type_name':'A','type_pid':0},"
-                     "{'type_id':2,'type_name':'B','type_pid':0},{'type_id':6,'type_name':'A1','type_pid':1}]}"));
+            "list", 200,
+            json("{'code':1,'list':[],'class':[{'type_id':1,'type_name':'A','type_pid':0},"
+                 "{'type_id':2,'type_name':'B','type_pid':0},{'type_id':6,'type_name':'A1','type_pid':1}]}"));
         QVERIFY(reload());
         QVERIFY(openSection(section));
         QList<QQuickItem *> shownRows;
@@ -609,12 +608,14 @@ private slots:
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("site");
 
+        // clang-format off
         QTest::newRow("no site")
                 << json("{'code':1,'data':{'app_name':'Solvanto','app_version':'1.0.0','app_site_url':''}}")
                 << "Solvanto" << "版本号：v1.0.0" << "";
         QTest::newRow("with a site")
                 << json("{'code':1,'data':{'app_name':'<b>站</b>','app_version':2.5,'app_site_url':'https://tv.example'}}")
                 << "<b>站</b>" << "版本号：v2.5" << "https://tv.example";
+        // clang-format on
     }
 
     void aboutPage()
@@ -746,7 +747,8 @@ private slots:
             QVERIFY2(grownKiB < peakGrowthLimitKiB, qPrintable(QString("peak grew by %1 KiB").arg(grownKiB)));
 
         if (fault == "areas") {
-            QCOMPARE(log.lines().filter("Filter Options Cut: 100000 areas in the answer, the first 100 kept").size(), 1);
+            QCOMPARE(log.lines().filter("Filter Options Cut: 100000 areas in the answer, the first 100 kept").size(),
+                     1);
             Rows::FilterRow areaRow;
             for (const Rows::FilterRow &row : state()->filterRowModel()->rows()) {
                 if (row.kind == "area")
@@ -785,8 +787,10 @@ private slots:
     {
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("card");
+        // clang-format off
         QTest::newRow("home row") << "首页" << "homeRow_0_card_0";
         QTest::newRow("category grid") << "电影" << "gridCard_0";
+        // clang-format on
     }
     void cardOpensItsDetail()
     {
@@ -815,8 +819,10 @@ private slots:
     {
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("screen");
+        // clang-format off
         QTest::newRow("search") << "搜索" << "searchPage";
         QTest::newRow("history") << "历史" << "historyPage";
+        // clang-format on
     }
     void sectionOpensItsScreen()
     {

@@ -13,23 +13,24 @@
 
 Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 
-class TestAboutAddress : public QObject
-{
+class TestAboutAddress : public QObject {
     Q_OBJECT
 
 private slots:
     void addressLine_data()
     {
         QTest::addColumn<QString>("baseUrl");
-        QTest::addColumn<QString>("site");      // the server's own site address ("" = no box)
+        QTest::addColumn<QString>("site"); // the server's own site address ("" = no box)
         QTest::addColumn<QString>("shown");
 
+        // clang-format off
         QTest::newRow("demo catalogue, no site box")
             << "http://127.0.0.1:8899" << "" << "连接地址：http://127.0.0.1:8899";
         QTest::newRow("under the site box")
             << "https://catalogue.example/vod" << "https://tv.example" << "连接地址：https://catalogue.example/vod";
         QTest::newRow("password left out")
             << "https://viewer:secret@catalogue.example" << "" << "连接地址：https://viewer@catalogue.example";
+        // clang-format on
     }
 
     void addressLine()
@@ -82,7 +83,8 @@ private slots:
             QQuickItem *shown = findItem(root, QString::fromLatin1(name));
             QVERIFY2(shown, name);
             const QRectF box = shown->mapRectToItem(root, QRectF(0, 0, shown->width(), shown->height()));
-            QVERIFY2(bounds.contains(box), qPrintable(QString("%1 spans %2 to %3").arg(name).arg(box.left()).arg(box.right())));
+            QVERIFY2(bounds.contains(box),
+                     qPrintable(QString("%1 spans %2 to %3").arg(name).arg(box.left()).arg(box.right())));
             if (shown->property("lineCount").isValid())
                 QCOMPARE(shown->property("lineCount").toInt(), 1);
         }

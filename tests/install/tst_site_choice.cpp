@@ -35,8 +35,7 @@ const QString kPrefsFile = QStringLiteral("/home/u/.config/solvanto/preferences.
 
 } // namespace
 
-class TestSiteChoice : public QObject
-{
+class TestSiteChoice : public QObject {
     Q_OBJECT
 
 private slots:
@@ -60,7 +59,7 @@ void TestSiteChoice::choice_data()
     QTest::addColumn<QVariant>("variable");
     QTest::addColumn<QVariant>("key");
     QTest::addColumn<QString>("buildDefault");
-    QTest::addColumn<QString>("url");            // empty: an error is expected
+    QTest::addColumn<QString>("url"); // empty: an error is expected
     QTest::addColumn<SiteSource>("source");
     QTest::addColumn<QStringList>("errorNames"); // what the error line must name
 
@@ -69,41 +68,35 @@ void TestSiteChoice::choice_data()
         QTest::newRow(name) << o << v << k << d << url << s << QStringList();
     };
     const auto bad = [](const char *name, QVariant o, QVariant v, QVariant k, QString d, SiteSource s,
-                        QStringList names) {
-        QTest::newRow(name) << o << v << k << d << QString() << s << names;
-    };
+                        QStringList names) { QTest::newRow(name) << o << v << k << d << QString() << s << names; };
 
     // Order: option, variable, key, build default; the first one given wins.
     ok("default only", none, none, none, kDefault, kDefault, SiteSource::BuildDefault);
-    ok("key over default", none, none, "https://key.example", kDefault, "https://key.example",
-       SiteSource::Preferences);
-    ok("variable over key", none, "https://env.example", "https://key.example", kDefault,
-       "https://env.example", SiteSource::Environment);
-    ok("option over variable", "https://opt.example", "https://env.example", "https://key.example",
-       kDefault, "https://opt.example", SiteSource::CommandLine);
+    ok("key over default", none, none, "https://key.example", kDefault, "https://key.example", SiteSource::Preferences);
+    ok("variable over key", none, "https://env.example", "https://key.example", kDefault, "https://env.example",
+       SiteSource::Environment);
+    ok("option over variable", "https://opt.example", "https://env.example", "https://key.example", kDefault,
+       "https://opt.example", SiteSource::CommandLine);
     ok("empty variable is not set", none, "", "https://key.example", kDefault, "https://key.example",
        SiteSource::Preferences);
     ok("empty key is not set", none, none, "", kDefault, kDefault, SiteSource::BuildDefault);
     // Accepted forms, as the client will use them.
     ok("port and path", "http://10.0.0.2:8080/vod", none, none, kDefault, "http://10.0.0.2:8080/vod",
        SiteSource::CommandLine);
-    ok("trailing slashes dropped", "https://h.example/base//", none, none, kDefault,
-       "https://h.example/base", SiteSource::CommandLine);
-    ok("root slash dropped", "https://h.example/", none, none, kDefault, "https://h.example",
+    ok("trailing slashes dropped", "https://h.example/base//", none, none, kDefault, "https://h.example/base",
        SiteSource::CommandLine);
-    ok("blanks around", none, "  https://h.example\n", none, kDefault, "https://h.example",
-       SiteSource::Environment);
-    ok("scheme and host case", "HTTPS://Catalogue.Example:8443", none, none, kDefault,
-       "https://catalogue.example:8443", SiteSource::CommandLine);
+    ok("root slash dropped", "https://h.example/", none, none, kDefault, "https://h.example", SiteSource::CommandLine);
+    ok("blanks around", none, "  https://h.example\n", none, kDefault, "https://h.example", SiteSource::Environment);
+    ok("scheme and host case", "HTTPS://Catalogue.Example:8443", none, none, kDefault, "https://catalogue.example:8443",
+       SiteSource::CommandLine);
     ok("ipv6 host", "http://[::1]:9000", none, none, kDefault, "http://[::1]:9000", SiteSource::CommandLine);
 
     // A bad value of the winning setting is an error, never skipped.
     bad("bad option, good variable", "ftp://files.example", "https://env.example", none, kDefault,
         SiteSource::CommandLine, {"\"ftp://files.example\"", "--server"});
-    bad("empty option", "", "https://env.example", none, kDefault, SiteSource::CommandLine,
-        {"\"\"", "--server"});
-    bad("no scheme", none, "catalogue.example.com", "https://key.example", kDefault,
-        SiteSource::Environment, {"\"catalogue.example.com\"", "environment variable SOLVANTO_SERVER"});
+    bad("empty option", "", "https://env.example", none, kDefault, SiteSource::CommandLine, {"\"\"", "--server"});
+    bad("no scheme", none, "catalogue.example.com", "https://key.example", kDefault, SiteSource::Environment,
+        {"\"catalogue.example.com\"", "environment variable SOLVANTO_SERVER"});
     bad("host and port only", none, "localhost:8080", none, kDefault, SiteSource::Environment,
         {"\"localhost:8080\"", "SOLVANTO_SERVER"});
     bad("file url in key", none, none, "file:///etc/passwd", kDefault, SiteSource::Preferences,
@@ -111,8 +104,7 @@ void TestSiteChoice::choice_data()
     bad("script url", "javascript:alert(1)", none, none, kDefault, SiteSource::CommandLine,
         {"javascript:alert(1)", "--server"});
     bad("no host", "http://", none, none, kDefault, SiteSource::CommandLine, {"\"http://\""});
-    bad("no host, port only", "http://:8080", none, none, kDefault, SiteSource::CommandLine,
-        {"\"http://:8080\""});
+    bad("no host, port only", "http://:8080", none, none, kDefault, SiteSource::CommandLine, {"\"http://:8080\""});
     bad("port out of range", "http://h.example:70000", none, none, kDefault, SiteSource::CommandLine,
         {"h.example:70000"});
     bad("blank inside host", "http://cata logue.example", none, none, kDefault, SiteSource::CommandLine,
@@ -181,27 +173,29 @@ void TestSiteChoice::commandLine_data()
     QTest::newRow("nothing") << QStringList{} << A::Run << notGiven << false << false << QString();
     QTest::newRow("--server") << QStringList{"--server", url} << A::Run << QVariant(url) << false << false << QString();
     QTest::newRow("-s") << QStringList{"-s", url} << A::Run << QVariant(url) << false << false << QString();
-    QTest::newRow("--server=") << QStringList{"--server=" + url} << A::Run << QVariant(url) << false << false << QString();
+    QTest::newRow("--server=") << QStringList{"--server=" + url} << A::Run << QVariant(url) << false << false
+                               << QString();
     QTest::newRow("remember, windowed") << QStringList{"--windowed", "--server", url, "--remember"} << A::Run
                                         << QVariant(url) << true << true << QString();
-    QTest::newRow("value checked later") << QStringList{"-s", "ftp://x"} << A::Run << QVariant("ftp://x")
-                                         << false << false << QString();
+    QTest::newRow("value checked later") << QStringList{"-s", "ftp://x"} << A::Run << QVariant("ftp://x") << false
+                                         << false << QString();
     QTest::newRow("--version") << QStringList{"--version"} << A::ShowVersion << notGiven << false << false << QString();
     QTest::newRow("--help wins") << QStringList{"--server", url, "--help"} << A::ShowHelp << notGiven << false << false
                                  << QString();
     QTest::newRow("-h") << QStringList{"-h"} << A::ShowHelp << notGiven << false << false << QString();
     QTest::newRow("--help-all") << QStringList{"--help-all"} << A::ShowHelp << notGiven << false << false << QString();
     // The toolkit's own options are left to the application object.
-    QTest::newRow("toolkit options") << QStringList{"-platform", "offscreen", "--qwindowtitle", "T", "-reverse",
-                                                    "-qmljsdebugger=port:3768", "-s", url}
+    QTest::newRow("toolkit options") << QStringList{"-platform", "offscreen", "--qwindowtitle",
+                                                    "T",         "-reverse",  "-qmljsdebugger=port:3768",
+                                                    "-s",        url}
                                      << A::Run << QVariant(url) << false << false << QString();
     // Errors: the parser's text, or what is missing.
     QTest::newRow("unknown long option") << QStringList{"--fullscreen"} << A::Fail << notGiven << false << false
                                          << "Unknown option 'fullscreen'";
-    QTest::newRow("unknown short option") << QStringList{"-x"} << A::Fail << notGiven << false << false
-                                          << "Unknown option 'x'";
-    QTest::newRow("server without value") << QStringList{"--server"} << A::Fail << notGiven << false << false
-                                          << "Missing value after '--server'";
+    QTest::newRow("unknown short option")
+        << QStringList{"-x"} << A::Fail << notGiven << false << false << "Unknown option 'x'";
+    QTest::newRow("server without value")
+        << QStringList{"--server"} << A::Fail << notGiven << false << false << "Missing value after '--server'";
     QTest::newRow("scale without value") << QStringList{"--scale"} << A::Fail << notGiven << false << false
                                          << "Missing value after '--scale'";
     QTest::newRow("lang without value") << QStringList{"--lang"} << A::Fail << notGiven << false << false
@@ -243,18 +237,19 @@ void TestSiteChoice::scale_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QVariant>("variable");
     QTest::addColumn<QVariant>("key");
-    QTest::addColumn<double>("factor");          // 0: an error is expected
+    QTest::addColumn<double>("factor"); // 0: an error is expected
     QTest::addColumn<QStringList>("errorNames"); // what the error line must name
 
     const QVariant none = notGiven;
     QTest::newRow("nothing: 1") << QStringList{} << none << none << 1.0 << QStringList();
     QTest::newRow("option") << QStringList{"--scale", "1.5"} << none << none << 1.5 << QStringList();
     QTest::newRow("option=") << QStringList{"--scale=0.75"} << none << none << 0.75 << QStringList();
-    QTest::newRow("option over variable") << QStringList{"--scale", "2"} << QVariant("3") << QVariant("0.5")
-                                          << 2.0 << QStringList();
+    QTest::newRow("option over variable")
+        << QStringList{"--scale", "2"} << QVariant("3") << QVariant("0.5") << 2.0 << QStringList();
     QTest::newRow("variable over key") << QStringList{} << QVariant("1.25") << QVariant("0.5") << 1.25 << QStringList();
     QTest::newRow("key") << QStringList{} << none << QVariant("0.5") << 0.5 << QStringList();
-    QTest::newRow("empty variable is not set") << QStringList{} << QVariant("") << QVariant("3") << 3.0 << QStringList();
+    QTest::newRow("empty variable is not set")
+        << QStringList{} << QVariant("") << QVariant("3") << 3.0 << QStringList();
     QTest::newRow("bounds and blanks") << QStringList{"--scale", " 3 "} << none << none << 3.0 << QStringList();
     QTest::newRow("leading point") << QStringList{} << QVariant(".5") << none << 0.5 << QStringList();
     // A bad value of the winning setting is an error, never skipped.
@@ -307,7 +302,7 @@ void TestSiteChoice::language_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QVariant>("variable");
     QTest::addColumn<QVariant>("key");
-    QTest::addColumn<QString>("language");       // empty: an error is expected
+    QTest::addColumn<QString>("language"); // empty: an error is expected
     QTest::addColumn<QStringList>("errorNames"); // what the error line must name
 
     const QVariant none = notGiven;
@@ -315,12 +310,12 @@ void TestSiteChoice::language_data()
     QTest::newRow("nothing: zh") << QStringList{} << none << none << "zh" << QStringList();
     QTest::newRow("option") << QStringList{"--lang", "en"} << none << none << "en" << QStringList();
     QTest::newRow("option=") << QStringList{"--lang=en"} << none << none << "en" << QStringList();
-    QTest::newRow("option over variable") << QStringList{"--lang", "zh"} << QVariant("en") << QVariant("en")
-                                          << "zh" << QStringList();
+    QTest::newRow("option over variable")
+        << QStringList{"--lang", "zh"} << QVariant("en") << QVariant("en") << "zh" << QStringList();
     QTest::newRow("variable over key") << QStringList{} << QVariant("en") << QVariant("zh") << "en" << QStringList();
     QTest::newRow("key") << QStringList{} << none << QVariant("en") << "en" << QStringList();
-    QTest::newRow("empty variable is not set") << QStringList{} << QVariant("") << QVariant("en") << "en"
-                                               << QStringList();
+    QTest::newRow("empty variable is not set")
+        << QStringList{} << QVariant("") << QVariant("en") << "en" << QStringList();
     QTest::newRow("blanks") << QStringList{"--lang", " en "} << none << none << "en" << QStringList();
     // A bad value of the winning setting is an error, never skipped.
     const auto bad = [](const char *name, QStringList a, QVariant v, QVariant k, QStringList names) {
@@ -385,8 +380,8 @@ void TestSiteChoice::englishCatalogueIsBuiltIn()
 void TestSiteChoice::helpNamesTheOptions()
 {
     const QString help = startHelpText();
-    for (const char *option : {"--server <URL>", "-s", "--remember", "--windowed", "--scale <F>", "--lang <zh|en>", "--version",
-                               "--help"})
+    for (const char *option :
+         {"--server <URL>", "-s", "--remember", "--windowed", "--scale <F>", "--lang <zh|en>", "--version", "--help"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
 }
 
@@ -403,7 +398,7 @@ void TestSiteChoice::rememberedSiteIsReadBack()
     QCOMPARE(QSettings(file, QSettings::IniFormat).value(QStringLiteral("server")).toString(),
              QStringLiteral("https://kept.example:8443/vod"));
 
-    Preferences::instance().setFilePath(file);   // a later start reads it anew
+    Preferences::instance().setFilePath(file); // a later start reads it anew
     SiteSettings settings = siteSettingsFromEnvironment();
     QCOMPARE(settings.preferencesFile, file);
     SiteChoice choice = chooseSite(settings);

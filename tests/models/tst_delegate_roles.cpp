@@ -25,8 +25,7 @@ using RoleNames = QHash<int, QByteArray>;
 
 // One object of a QML file: its type, the property it is bound to (delegate),
 // its required properties, its model binding and its child objects.
-struct QmlObject
-{
+struct QmlObject {
     QString type;
     QString binding;
     QStringList required;
@@ -49,7 +48,9 @@ QString codeOf(const QString &text)
             code.append('\n');
         } else if (c == '/' && next == '*') {
             // (The end mark spelt in two pieces, so that no tool reads a comment here.)
-            const qsizetype end = text.indexOf(QLatin1String("*" "/"), i + 2);
+            const qsizetype end = text.indexOf(QLatin1String("*"
+                                                             "/"),
+                                               i + 2);
             i = end < 0 ? text.size() : end + 1;
             code.append(' ');
         } else if (c == '"' || c == '\'' || c == '`') {
@@ -82,7 +83,7 @@ std::unique_ptr<QmlObject> parseQml(const QString &text)
     root->type = "<file>";
     std::vector<QmlObject *> objects{root.get()}; // the object each open block belongs to
     std::vector<bool> isObject{true};
-    std::vector<QString> bodies{QString()};       // each object's own text, without its children
+    std::vector<QString> bodies{QString()}; // each object's own text, without its children
     qsizetype statementStart = 0;
     for (qsizetype i = 0; i < code.size(); ++i) {
         const QChar c = code.at(i);
@@ -160,8 +161,7 @@ QStringList requiredOf(const QmlObject &object, const QHash<QString, QString> &f
     return names;
 }
 
-struct View
-{
+struct View {
     QString file;
     QString model;
     QStringList required;
@@ -202,16 +202,14 @@ RoleNames rolesOf(QObject &state, const char *property)
     return model ? model->roleNames() : RoleNames();
 }
 
-struct Feed
-{
-    QString file;  // the QML file's name
+struct Feed {
+    QString file; // the QML file's name
     QString model; // the view's model binding, as written
     QString feeds; // what feeds it, for the report
     std::function<RoleNames()> roles;
 };
 
-template <typename State>
-std::function<RoleNames()> stateRoles(const char *property)
+template<typename State> std::function<RoleNames()> stateRoles(const char *property)
 {
     return [property] {
         State state;
@@ -219,16 +217,14 @@ std::function<RoleNames()> stateRoles(const char *property)
     };
 }
 
-template <typename Row>
-std::function<RoleNames()> rowRoles()
+template<typename Row> std::function<RoleNames()> rowRoles()
 {
     return [] { return RowListModel<Row>::names(); };
 }
 
 } // namespace
 
-class TestDelegateRoles : public QObject
-{
+class TestDelegateRoles : public QObject {
     Q_OBJECT
 
 private slots:
@@ -238,8 +234,7 @@ private slots:
             {"Sidebar.qml", "sidebar.homeState.sections", "HomePageState.sections",
              stateRoles<HomePageState>("sections")},
             {"CategoryColumn.qml", "homeState.videos", "HomePageState.videos", stateRoles<HomePageState>("videos")},
-            {"HomeColumn.qml", "homeState.homeRows", "HomePageState.homeRows",
-             stateRoles<HomePageState>("homeRows")},
+            {"HomeColumn.qml", "homeState.homeRows", "HomePageState.homeRows", stateRoles<HomePageState>("homeRows")},
             {"HomeRow.qml", "row.titles", "HomeRow.titles", rowRoles<Rows::TitleEntry>()},
             {"FilterBar.qml", "bar.homeState.filterRows", "HomePageState.filterRows",
              stateRoles<HomePageState>("filterRows")},
@@ -268,8 +263,8 @@ private slots:
         for (auto it = files.cbegin(); it != files.cend(); ++it)
             collectViews(*parseQml(readFile(it.value())), QFileInfo(it.value()).fileName(), files, views);
 
-        QHash<QString, QSet<QByteArray>> read;   // feeds -> roles some delegate reads
-        QHash<QString, RoleNames> provided;      // feeds -> its roles
+        QHash<QString, QSet<QByteArray>> read; // feeds -> roles some delegate reads
+        QHash<QString, RoleNames> provided; // feeds -> its roles
         QSet<int> matched;
         QStringList failures;
         for (const View &view : std::as_const(views)) {
@@ -322,25 +317,24 @@ private slots:
     // found, in the delegate's own body and in the component it is made from.
     void parserFindsTheRequiredProperties()
     {
-        const QString text = QStringLiteral(
-            "    import QtQuick\n"
-            "    // model: notThis\n"
-            "    Item {\n"
-            "        id: root\n"
-            "        function f() { if (root) { return \"{\" } }\n"
-            "        ListView {\n"
-            "            model: root.state.items   // the list\n"
-            "            delegate: Item {\n"
-            "                required property string label\n"
-            "                required property int index\n"
-            "                Text { text: \"required property string fake\" }\n"
-            "            }\n"
-            "        }\n"
-            "        Repeater {\n"
-            "            model: [1, 2]\n"
-            "            Rectangle { required property real modelData }\n"
-            "        }\n"
-            "    }\n");
+        const QString text = QStringLiteral("    import QtQuick\n"
+                                            "    // model: notThis\n"
+                                            "    Item {\n"
+                                            "        id: root\n"
+                                            "        function f() { if (root) { return \"{\" } }\n"
+                                            "        ListView {\n"
+                                            "            model: root.state.items   // the list\n"
+                                            "            delegate: Item {\n"
+                                            "                required property string label\n"
+                                            "                required property int index\n"
+                                            "                Text { text: \"required property string fake\" }\n"
+                                            "            }\n"
+                                            "        }\n"
+                                            "        Repeater {\n"
+                                            "            model: [1, 2]\n"
+                                            "            Rectangle { required property real modelData }\n"
+                                            "        }\n"
+                                            "    }\n");
         QVector<View> views;
         collectViews(*parseQml(text), "Test.qml", {}, views);
         QCOMPARE(views.size(), 2);

@@ -11,8 +11,7 @@
 namespace {
 
 // A row whose one role is its key in capitals.
-struct Letter
-{
+struct Letter {
     enum Role { Value = Qt::UserRole };
     QString key;
     QString value;
@@ -20,8 +19,7 @@ struct Letter
 };
 
 // Role numbers need not follow the order of the table.
-struct Watched
-{
+struct Watched {
     enum Role { Progress = Qt::UserRole + 7, Name = Qt::UserRole + 3 };
     QString key;
     QString name;
@@ -53,8 +51,7 @@ QString keysOf(const KeyedListModel &model)
 // Views keep a delegate for as long as its row lives: a row that survives an
 // update must keep its persistent index (moved, never removed and re-added),
 // and no update may reset the model.
-class TestKeyedListModel : public QObject
-{
+class TestKeyedListModel : public QObject {
     Q_OBJECT
 
 private slots:
@@ -64,6 +61,7 @@ private slots:
         QTest::addColumn<QString>("after");
         QTest::addColumn<int>("removes");
 
+        // clang-format off
         QTest::newRow("same list") << "a b c" << "a b c" << 0;
         QTest::newRow("watched again: moved to the front") << "a b c d" << "c a b d" << 0;
         QTest::newRow("new title at the front") << "a b c" << "x a b c" << 0;
@@ -74,6 +72,7 @@ private slots:
         QTest::newRow("emptied") << "a b" << "" << 1;
         QTest::newRow("filled") << "" << "a b" << 0;
         QTest::newRow("duplicate keys") << "a a b" << "b a a" << 0;
+        // clang-format on
     }
 
     void updatesKeepSurvivingRows()
@@ -112,8 +111,7 @@ private slots:
     void changedValuesAreSignalled()
     {
         RowListModel<Watched> model;
-        QCOMPARE(model.roleNames(),
-                 (QHash<int, QByteArray>{{Watched::Name, "name"}, {Watched::Progress, "progress"}}));
+        QCOMPARE(model.roleNames(), (QHash<int, QByteArray>{{Watched::Name, "name"}, {Watched::Progress, "progress"}}));
         model.setRows({{"a", "片1", 0.1}, {"b", "片2", 0.5}});
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
 

@@ -8,17 +8,20 @@
 // How a catalogue record reads as a title: what is missing stays missing (so
 // each view can show its own fallback), what is present shows as text, and no
 // text can grow past its limit.
-class TestTitle : public QObject
-{
+class TestTitle : public QObject {
     Q_OBJECT
 
 private slots:
     void fieldsOfARecord()
     {
-        const Title title = Title::fromRecord(QJsonObject{
-            {"vod_id", 42}, {"vod_name", "测试影片"}, {"vod_actor", "甲,乙,丙"}, {"vod_score", ""},
-            {"vod_year", 2024}, {"vod_area", QJsonValue::Null}, {"vod_remarks", "更新至10集"},
-            {"vod_content", "<p>一个<b>故事</b></p>"}});
+        const Title title = Title::fromRecord(QJsonObject{{"vod_id", 42},
+                                                          {"vod_name", "测试影片"},
+                                                          {"vod_actor", "甲,乙,丙"},
+                                                          {"vod_score", ""},
+                                                          {"vod_year", 2024},
+                                                          {"vod_area", QJsonValue::Null},
+                                                          {"vod_remarks", "更新至10集"},
+                                                          {"vod_content", "<p>一个<b>故事</b></p>"}});
 
         QCOMPARE(title.titleId(), QString("42"));
         QVERIFY(title.hasId());
@@ -35,8 +38,8 @@ private slots:
         // A name that is not text is there but unreadable: empty, not missing (the
         // hero would wait for it); other fields keep their views' fallbacks.
         for (const QJsonValue &name : {QJsonValue(QJsonArray{"a", "b"}), QJsonValue(QJsonObject{{"x", 1}})}) {
-            const Title unreadable = Title::fromRecord(QJsonObject{
-                {"vod_id", 7}, {"vod_name", name}, {"vod_remarks", QJsonObject{{"x", 1}}}});
+            const Title unreadable = Title::fromRecord(
+                QJsonObject{{"vod_id", 7}, {"vod_name", name}, {"vod_remarks", QJsonObject{{"x", 1}}}});
             QCOMPARE(unreadable.name(), QVariant(QString("")));
             QVERIFY(!unreadable.remarks().isValid());
         }
@@ -59,9 +62,12 @@ private slots:
         // A surrogate pair straddling the limit is dropped whole, never split.
         const QString emojiName = QString(TextLimits::kName - 1, QLatin1Char('a')) + QString::fromUtf8("😀");
         const QString longPicture = "http://x/" + QString(TextLimits::kUrl, QLatin1Char('p'));
-        const Title title = Title::fromRecord(QJsonObject{
-            {"vod_id", 1}, {"vod_name", longName}, {"vod_content", "<b>" + QString(100000, QLatin1Char('s')) + "</b>"},
-            {"vod_pic", longPicture}, {"vod_remarks", emojiName}});
+        const Title title
+            = Title::fromRecord(QJsonObject{{"vod_id", 1},
+                                            {"vod_name", longName},
+                                            {"vod_content", "<b>" + QString(100000, QLatin1Char('s')) + "</b>"},
+                                            {"vod_pic", longPicture},
+                                            {"vod_remarks", emojiName}});
 
         QCOMPARE(title.name().toString().size(), TextLimits::kName);
         QCOMPARE(title.synopsis().toString().size(), TextLimits::kSynopsis);

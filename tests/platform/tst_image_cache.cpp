@@ -36,8 +36,7 @@ namespace {
 // Image.status values (QQuickImageBase::Status).
 enum { QQuickImageStatusNull, QQuickImageStatusReady, QQuickImageStatusLoading, QQuickImageStatusError };
 
-struct Fetched
-{
+struct Fetched {
     QByteArray body;
     bool fromCache = false;
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
@@ -48,8 +47,7 @@ Fetched fetch(QNetworkAccessManager *manager, const QUrl &url)
     std::unique_ptr<QNetworkReply> reply(manager->get(QNetworkRequest(url)));
     if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 5000))
         return {{}, false, QNetworkReply::TimeoutError};
-    return {reply->readAll(), reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool(),
-            reply->error()};
+    return {reply->readAll(), reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool(), reply->error()};
 }
 
 QByteArray pngChunk(const char *type, const QByteArray &data)
@@ -97,10 +95,10 @@ QByteArray blackPng(quint32 width, quint32 height)
     QDataStream(&idat, QIODevice::Append) << adler;
 
     QByteArray header;
-    QDataStream(&header, QIODevice::WriteOnly) << width << height << quint8(8) << quint8(2) << quint8(0)
-                                               << quint8(0) << quint8(0);
+    QDataStream(&header, QIODevice::WriteOnly)
+        << width << height << quint8(8) << quint8(2) << quint8(0) << quint8(0) << quint8(0);
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", idat)
-        + pngChunk("IEND", {});
+           + pngChunk("IEND", {});
 }
 
 QByteArray encoded(const QImage &image, const char *format)
@@ -134,15 +132,13 @@ void resetPeakMemory()
 
 // How late a timer that should fire every 20 ms came at worst: how long the
 // interface thread was kept from its events.
-class Lateness
-{
+class Lateness {
 public:
     Lateness()
     {
         m_timer.setInterval(kTickMs);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_worstMs = std::max(m_worstMs, m_clock.restart() - kTickMs);
-        });
+        QObject::connect(&m_timer, &QTimer::timeout,
+                         [this] { m_worstMs = std::max(m_worstMs, m_clock.restart() - kTickMs); });
         m_clock.start();
         m_timer.start();
     }
@@ -165,8 +161,7 @@ private:
 
 Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 
-class TestImageCache : public QObject
-{
+class TestImageCache : public QObject {
     Q_OBJECT
 
 private slots:
@@ -249,7 +244,8 @@ private slots:
         big.close();
         const QByteArray fifo = QFile::encodeName(dir + "/fifo.png");
         QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
-        source.replace("SERVER", catalogue.server->baseUrl().authority()).replace("DIR", dir)
+        source.replace("SERVER", catalogue.server->baseUrl().authority())
+            .replace("DIR", dir)
             .replace("DATA", QString::fromLatin1(png.toBase64()));
 
         QQmlEngine engine;
@@ -265,10 +261,12 @@ private slots:
             std::unique_ptr<QObject> image(component.create());
             QVERIFY2(image, qPrintable(component.errorString()));
             image->setProperty("source", source);
-            const bool settled = QTest::qWaitFor([&] {
+            const bool settled = QTest::qWaitFor(
+                [&] {
                 const int now = image->property("status").toInt();
                 return now == QQuickImageStatusReady || now == QQuickImageStatusError;
-            }, 5000);
+                },
+                5000);
             // Should a loader have opened the FIFO, release it so the test can end.
             const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
             if (writer >= 0)
@@ -291,13 +289,13 @@ private slots:
         for (const char *format : {"PNG", "JPG", "BMP"})
             QTest::addRow("%s from Qt", format) << encoded(small, format) << int(V::Fits) << QSize(300, 420);
         const QByteArray png = encoded(small, "PNG");
-        QTest::newRow("PNG of 30000×30000") << blackPng(30000, 30000).left(64) << int(V::TooLarge)
-                                            << QSize(30000, 30000);
+        QTest::newRow("PNG of 30000×30000")
+            << blackPng(30000, 30000).left(64) << int(V::TooLarge) << QSize(30000, 30000);
         QTest::newRow("PNG of 4096×4096") << blackPng(4096, 4096).left(33) << int(V::Fits) << QSize(4096, 4096);
         QTest::newRow("PNG of 4097×4096") << blackPng(4097, 4096).left(33) << int(V::TooLarge) << QSize(4097, 4096);
         QTest::newRow("PNG cut inside its header") << png.left(20) << int(V::NeedMore) << QSize();
-        QTest::newRow("PNG without IHDR first") << QByteArray(png).replace("IHDR", "IDAT") << int(V::Malformed)
-                                                << QSize();
+        QTest::newRow("PNG without IHDR first")
+            << QByteArray(png).replace("IHDR", "IDAT") << int(V::Malformed) << QSize();
         QTest::newRow("PNG of width 0") << blackPng(0, 10).left(33) << int(V::Malformed) << QSize();
 
         // A JPEG whose frame header comes after 200 KB of other segments, and one whose
@@ -314,18 +312,18 @@ private slots:
         QByteArray huge = jpeg;
         huge.replace(frame + 5, 4, QByteArray("\x75\x30\x75\x30", 4));
         QTest::newRow("JPEG of 30000×30000") << huge << int(V::TooLarge) << QSize(30000, 30000);
-        QTest::newRow("JPEG with pixels before its size") << QByteArray("\xFF\xD8\xFF\xDA\x00\x08", 6) << int(V::Malformed)
-                                                          << QSize();
+        QTest::newRow("JPEG with pixels before its size")
+            << QByteArray("\xFF\xD8\xFF\xDA\x00\x08", 6) << int(V::Malformed) << QSize();
         // 3084×3084 announced by a frame header of 12 bytes for 12 components: a
         // decoder refuses it and reads on, so it announces nothing.
         QTest::newRow("JPEG frame header not fitting its components")
-                << QByteArray::fromBase64("/9gAAP/AAAwMDAwMDCwAAP////9/AAEADAwMDAwRUg==") << int(V::Malformed) << QSize();
-        QTest::newRow("JPEG with a segment length 1") << QByteArray("\xFF\xD8\xFF\xE0\x00\x01", 6) << int(V::Malformed)
-                                                      << QSize();
+            << QByteArray::fromBase64("/9gAAP/AAAwMDAwMDCwAAP////9/AAEADAwMDAwRUg==") << int(V::Malformed) << QSize();
+        QTest::newRow("JPEG with a segment length 1")
+            << QByteArray("\xFF\xD8\xFF\xE0\x00\x01", 6) << int(V::Malformed) << QSize();
 
         QTest::newRow("GIF") << QByteArray("GIF87a\x2C\x01\xA4\x01\0\0\0", 13) << int(V::Fits) << QSize(300, 420);
-        QTest::newRow("GIF screen 65535×65535") << QByteArray("GIF89a\xFF\xFF\xFF\xFF", 10) << int(V::TooLarge)
-                                                << QSize(65535, 65535);
+        QTest::newRow("GIF screen 65535×65535")
+            << QByteArray("GIF89a\xFF\xFF\xFF\xFF", 10) << int(V::TooLarge) << QSize(65535, 65535);
         QByteArray bmp = encoded(small, "BMP");
         bmp.replace(22, 4, QByteArray("\x30\xF8\xFF\xFF", 4)); // height -2000: stored top row first
         QTest::newRow("BMP stored top down") << bmp.left(26) << int(V::Fits) << QSize(300, 2000);
@@ -341,8 +339,8 @@ private slots:
         tiny += QByteArray("\1\1\0\0\1\0\x20\0", 8) + QByteArray("\0\0\0\0\x16\0\0\0", 8);
         tiny += QByteArray("\x28\0\0\0\1\0\0\0\2\0\0\0", 12);
         QTest::newRow("ICO of one pixel") << tiny << int(V::Fits) << QSize(1, 1);
-        QTest::newRow("ICO pointing into its directory") << QByteArray(icon).replace(18, 1, "\x02") << int(V::Malformed)
-                                                         << QSize();
+        QTest::newRow("ICO pointing into its directory")
+            << QByteArray(icon).replace(18, 1, "\x02") << int(V::Malformed) << QSize();
         QTest::newRow("not a picture") << QByteArray("<html>") << int(V::Unknown) << QSize();
         QTest::newRow("nothing yet") << QByteArray() << int(V::NeedMore) << QSize();
     }
@@ -375,11 +373,11 @@ private slots:
     // what its download held goes back to the system (the heap is trimmed).
     void hostileServer_data()
     {
-        QTest::addColumn<QString>("kind");        // image, poster, update or title id
+        QTest::addColumn<QString>("kind"); // image, poster, update or title id
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("idleLimitMs");
         QTest::addColumn<qint64>("peakBoundMiB");
-        QTest::addColumn<bool>("trimmed");        // the heap is trimmed once the picture's item is gone
+        QTest::addColumn<bool>("trimmed"); // the heap is trimmed once the picture's item is gone
         const QString image = "image", poster = "poster";
         // Refused at its header; decoded, it would keep a processor busy for a minute.
         for (const QString &kind : {image, poster})
@@ -395,9 +393,13 @@ private slots:
             QTest::addRow("picture that stops sending, %s", qPrintable(kind))
                 << kind << "/posters/stalled.png" << 1000 << qint64(16) << false;
         // A config answer with a 1 000-digit version and a 1 MB description.
+        // clang-format off
         QTest::newRow("1 MB update text") << "update" << "" << 0 << qint64(64) << false;
+        // clang-format on
         // Played and stored as the player does, on the store's writer thread.
+        // clang-format off
         QTest::newRow("100 KB title id") << "title id" << "" << 0 << qint64(16) << false;
+        // clang-format on
     }
 
     void hostileServer()
@@ -442,7 +444,8 @@ private slots:
         factory.install(&engine);
         QQmlComponent windowComponent(&engine);
         windowComponent.setData("import QtQuick\nWindow { width: 1280; height: 720; visible: true\n"
-                                "Item { objectName: \"home\"; anchors.fill: parent } }", QUrl());
+                                "Item { objectName: \"home\"; anchors.fill: parent } }",
+                                QUrl());
         std::unique_ptr<QObject> window(windowComponent.create());
         QVERIFY2(window, qPrintable(windowComponent.errorString()));
         auto *home = window->findChild<QQuickItem *>("home");
@@ -480,7 +483,8 @@ private slots:
             snapshot.titleId = titleId;
             snapshot.positionSeconds = 600;
             Preferences::instance().inBackground([snapshot] {
-                WatchHistory::storeProgress(WatchHistory::progressKey(snapshot.titleId, 0, 0), snapshot.positionSeconds);
+                WatchHistory::storeProgress(WatchHistory::progressKey(snapshot.titleId, 0, 0),
+                                            snapshot.positionSeconds);
                 WatchHistory::save(snapshot);
             });
             reached = [&] { return WatchHistory::resumePosition(WatchHistory::progressKey(titleId, 0, 0)) == 600; };
@@ -488,7 +492,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(reached(), 15000);
         QTest::qWait(100); // what follows the state, drawn or written
         const qint64 grown = residentKiB("VmHWM:") - before;
-        QVERIFY2(lateness.worstMs() < 200, qPrintable(QString("the interface thread was held %1 ms").arg(lateness.worstMs())));
+        QVERIFY2(lateness.worstMs() < 200,
+                 qPrintable(QString("the interface thread was held %1 ms").arg(lateness.worstMs())));
         // Nothing waits for a picture's whole length or a decode.
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString("%1 ms").arg(clock.elapsed())));
 #if !defined(__SANITIZE_ADDRESS__) && !defined(SOLVANTO_ASAN)
@@ -515,8 +520,9 @@ private slots:
             const QRectF screen(0, 0, home->width(), home->height());
             for (const char *name : {"laterButton", "updateButton"}) {
                 auto *button = dialog->findChild<QQuickItem *>(name);
-                QVERIFY2(button && screen.contains(button->mapRectToScene(QRectF(0, 0, button->width(), button->height()))),
-                         name);
+                QVERIFY2(
+                    button && screen.contains(button->mapRectToScene(QRectF(0, 0, button->width(), button->height()))),
+                    name);
             }
         } else {
             const QString key = WatchHistory::progressKey(titleId, 0, 0);

@@ -12,8 +12,7 @@
 #include <QThread>
 #include <QTimer>
 
-class TestPreferences : public QObject
-{
+class TestPreferences : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
@@ -21,10 +20,11 @@ class TestPreferences : public QObject
 private slots:
     void foreignBytesSurviveARewrite_data()
     {
-        QTest::addColumn<QByteArray>("line");      // one raw line of the stored file
-        QTest::addColumn<QString>("key");          // how the app reads that entry's key ("" = skip)
+        QTest::addColumn<QByteArray>("line"); // one raw line of the stored file
+        QTest::addColumn<QString>("key"); // how the app reads that entry's key ("" = skip)
         QTest::addColumn<QString>("value");
 
+        // clang-format off
         QTest::newRow("plain") << QByteArray("plain=abc") << "plain" << "abc";
         QTest::newRow("latin-1 value") << QByteArray("title=caf\xE9") << "title" << QString();
         QTest::newRow("invalid bytes in a value") << QByteArray("bytes=a\xFF\xFE" "b") << "bytes" << QString();
@@ -34,6 +34,7 @@ private slots:
         QTest::newRow("invalid key") << QByteArray("\xFFkey=1") << "" << QString();
         QTest::newRow("invalid key and value") << QByteArray("k\x80\x81=v\xFE") << "" << QString();
         QTest::newRow("UTF-8 value") << QByteArray("name=\xE6\x98\x9F\xE6\xB2\xB3") << "name" << QString::fromUtf8("星河");
+        // clang-format on
     }
 
     // The app changes another entry; the foreign line is written back byte for byte
@@ -91,7 +92,8 @@ private slots:
         file.close();
 
         QVERIFY(store.update([&] { store.setText("list", "b2"); }));
-        QVERIFY2(QFileInfo(path).lastModified() > found, qPrintable(QFileInfo(path).lastModified().toString(Qt::ISODateWithMs)));
+        QVERIFY2(QFileInfo(path).lastModified() > found,
+                 qPrintable(QFileInfo(path).lastModified().toString(Qt::ISODateWithMs)));
         store.setFilePath(path); // read from the file anew
         QCOMPARE(store.text("list"), std::optional<QString>("b2"));
         store.setFilePath(QString());
@@ -176,8 +178,16 @@ private slots:
         const QString path = m_dir.filePath("keys.ini");
         Preferences &store = Preferences::instance();
         store.setFilePath(path);
-        const QStringList keys{QString(QChar(0xFEFF)) + "bom", "a/b", "a%2Fb", "..\\x", QString::fromUcs4(U"\U0010FF80x"),
-                               "[General]", "k=v", "semi;colon", "  spaced  ", "\"quoted\""};
+        const QStringList keys{QString(QChar(0xFEFF)) + "bom",
+                               "a/b",
+                               "a%2Fb",
+                               "..\\x",
+                               QString::fromUcs4(U"\U0010FF80x"),
+                               "[General]",
+                               "k=v",
+                               "semi;colon",
+                               "  spaced  ",
+                               "\"quoted\""};
         for (const QString &key : keys)
             QVERIFY(store.setText(key, "v:" + key));
         store.sync();

@@ -5,8 +5,7 @@
 #include <QProcess>
 #include <QTest>
 
-class TestSoftwareRendering : public QObject
-{
+class TestSoftwareRendering : public QObject {
     Q_OBJECT
 
     static QString childSees(const char *name)

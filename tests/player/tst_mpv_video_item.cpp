@@ -37,9 +37,8 @@ const QRect kPicture(80, 120, 640, 360); // 640x360 letterboxed into kItem
 bool near(QRgb pixel, QColor expected)
 {
     const int tolerance = 60;
-    return qAbs(qRed(pixel) - expected.red()) < tolerance
-        && qAbs(qGreen(pixel) - expected.green()) < tolerance
-        && qAbs(qBlue(pixel) - expected.blue()) < tolerance;
+    return qAbs(qRed(pixel) - expected.red()) < tolerance && qAbs(qGreen(pixel) - expected.green()) < tolerance
+           && qAbs(qBlue(pixel) - expected.blue()) < tolerance;
 }
 
 QPoint inPicture(double x, double y)
@@ -51,8 +50,7 @@ QPoint inPicture(double x, double y)
 
 // The picture under a real X server, drawn with OpenGL or without, as the scene
 // graph draws (QT_QUICK_BACKEND): what libmpv draws, where, which way up.
-class TestMpvVideoItem : public QObject
-{
+class TestMpvVideoItem : public QObject {
     Q_OBJECT
 
 private:

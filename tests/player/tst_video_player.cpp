@@ -14,8 +14,7 @@
 
 // The player against real libmpv (no picture, no sound) and the demo catalogue's
 // 10-second test media on loopback.
-class TestVideoPlayer : public QObject
-{
+class TestVideoPlayer : public QObject {
     Q_OBJECT
 
 private:
@@ -104,8 +103,7 @@ private slots:
         // time-pos comes with every frame (25/s); listeners hear of it every 100 ms.
         QSignalSpy changed(player.get(), &VideoPlayer::changed);
         QTest::qWait(1000);
-        QVERIFY2(changed.count() >= 5 && changed.count() <= 15,
-                 qPrintable(QString::number(changed.count())));
+        QVERIFY2(changed.count() >= 5 && changed.count() <= 15, qPrintable(QString::number(changed.count())));
     }
 
     void pauseHoldsThePosition()
@@ -143,10 +141,11 @@ private slots:
         player->seek(2.0); // start away from both ends
         QTRY_VERIFY(qAbs(player->position() - 2.0) < 0.3);
         player->seek(target);
-        QTRY_VERIFY2(qAbs(player->position() - expected) < 0.5,
-                     qPrintable(QString::number(player->position())));
+        QTRY_VERIFY2(qAbs(player->position() - expected) < 0.5, qPrintable(QString::number(player->position())));
         QVERIFY(player->position() >= 0.0);
-        QVERIFY2(player->position() <= player->duration(), qPrintable(QString("%1 > %2").arg(player->position(), 0, 'g', 17).arg(player->duration(), 0, 'g', 17)));
+        QVERIFY2(
+            player->position() <= player->duration(),
+            qPrintable(QString("%1 > %2").arg(player->position(), 0, 'g', 17).arg(player->duration(), 0, 'g', 17)));
     }
 
     void theEndPausesOnTheLastFrameAndPlayStartsOver()
@@ -271,7 +270,7 @@ private slots:
         mpv_handle *handle = core->handle();
         using RequestLogMessages = int (*)(mpv_handle *, const char *);
         const auto requestLogMessages = reinterpret_cast<RequestLogMessages>(
-                QLibrary(QStringLiteral("mpv"), 2).resolve("mpv_request_log_messages"));
+            QLibrary(QStringLiteral("mpv"), 2).resolve("mpv_request_log_messages"));
         QVERIFY(requestLogMessages);
         QCOMPARE(requestLogMessages(handle, "error"), 0);
         // No picture: without a render context the picture would never start.
@@ -298,8 +297,7 @@ private slots:
                     audioErrors << text;
                 soundGivenUp = soundGivenUp || text.contains(QStringLiteral("no sound"));
             }
-            const bool settles = event->event_id == MPV_EVENT_PLAYBACK_RESTART
-                    || event->event_id == MPV_EVENT_END_FILE;
+            const bool settles = event->event_id == MPV_EVENT_PLAYBACK_RESTART || event->event_id == MPV_EVENT_END_FILE;
             if (settles && !settled) {
                 settled = true;
                 deadline.setRemainingTime(1000);

@@ -16,8 +16,7 @@ const QString kPath = QStringLiteral("/org/freedesktop/ScreenSaver");
 } // namespace
 
 // Stands in for the desktop's screensaver on the test's own session bus.
-class FakeScreenSaver : public QObject
-{
+class FakeScreenSaver : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
 
@@ -32,14 +31,13 @@ public slots:
     }
     void UnInhibit(uint cookie) { calls << QStringLiteral("UnInhibit %1").arg(cookie); }
     // Answered after every call sent before it: the way to know nothing else is coming.
-    void Flush() {}
+    void Flush() { }
 
 private:
     uint m_nextCookie = 42;
 };
 
-class TestWakeLock : public QObject
-{
+class TestWakeLock : public QObject {
     Q_OBJECT
 
 private:
@@ -47,15 +45,13 @@ private:
 
     static QDBusConnection serviceSide()
     {
-        return QDBusConnection::connectToBus(QDBusConnection::SessionBus,
-                                             QStringLiteral("fake-screensaver"));
+        return QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-screensaver"));
     }
 
     // Waits until the fake has handled everything the app's connection sent so far.
     static bool settled()
     {
-        const QDBusMessage flush = QDBusMessage::createMethodCall(
-            kService, kPath, kService, QStringLiteral("Flush"));
+        const QDBusMessage flush = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Flush"));
         QDBusPendingCallWatcher watcher(QDBusConnection::sessionBus().asyncCall(flush));
         QSignalSpy finished(&watcher, &QDBusPendingCallWatcher::finished);
         return watcher.isFinished() || finished.wait(5000);
@@ -150,8 +146,8 @@ private slots:
         }
         QTRY_COMPARE(m_fake->calls.size(), 2);
         QVERIFY(settled());
-        QCOMPARE(m_fake->calls, (QStringList{QStringLiteral("Inhibit Solvanto / Playing video"),
-                                             QStringLiteral("UnInhibit 42")}));
+        QCOMPARE(m_fake->calls,
+                 (QStringList{QStringLiteral("Inhibit Solvanto / Playing video"), QStringLiteral("UnInhibit 42")}));
     }
 
     void repeatedCallsInhibitOnceAtATime()
@@ -167,10 +163,9 @@ private slots:
         lock.release();
         QTRY_COMPARE(m_fake->calls.size(), 4);
         QVERIFY(settled());
-        QCOMPARE(m_fake->calls, (QStringList{QStringLiteral("Inhibit Solvanto / Playing video"),
-                                             QStringLiteral("UnInhibit 42"),
-                                             QStringLiteral("Inhibit Solvanto / Next episode"),
-                                             QStringLiteral("UnInhibit 43")}));
+        QCOMPARE(m_fake->calls,
+                 (QStringList{QStringLiteral("Inhibit Solvanto / Playing video"), QStringLiteral("UnInhibit 42"),
+                              QStringLiteral("Inhibit Solvanto / Next episode"), QStringLiteral("UnInhibit 43")}));
     }
 
     void releaseAndAcquireWhileTheCallIsOnItsWayKeepsOneInhibit()

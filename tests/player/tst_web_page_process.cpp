@@ -45,7 +45,7 @@ bool near(QRgb pixel, QColor expected)
 {
     const int tolerance = 60;
     return qAbs(qRed(pixel) - expected.red()) < tolerance && qAbs(qGreen(pixel) - expected.green()) < tolerance
-        && qAbs(qBlue(pixel) - expected.blue()) < tolerance;
+           && qAbs(qBlue(pixel) - expected.blue()) < tolerance;
 }
 
 bool alive(qint64 pid)
@@ -64,8 +64,7 @@ bool xdotool(const QStringList &arguments)
 // The page in a helper process: drawn in the item's place with the controls
 // over it showing through, keys left to the app, clicks reported, and the whole
 // process gone with the item.
-class TestWebPageProcess : public QObject
-{
+class TestWebPageProcess : public QObject {
     Q_OBJECT
 
 private:

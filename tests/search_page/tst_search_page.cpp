@@ -84,22 +84,15 @@ Window {
 
 } // namespace
 
-class TestSearchPage : public QObject
-{
+class TestSearchPage : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
 
 private slots:
-    void initTestCase()
-    {
-        Preferences::instance().setFilePath(m_dir.filePath("prefs.ini"));
-    }
+    void initTestCase() { Preferences::instance().setFilePath(m_dir.filePath("prefs.ini")); }
 
-    void init()
-    {
-        SearchHistory::clear();
-    }
+    void init() { SearchHistory::clear(); }
 
     // Submitting a keyword, through the state, into the store and back from disk.
     void historyRules_data()

@@ -9,8 +9,7 @@
 #include <memory>
 
 // A local catalogue server that the Api talks to for the length of a test.
-class CatalogueFixture
-{
+class CatalogueFixture {
 public:
     CatalogueFixture()
         : server(std::make_unique<CatalogueServer>(dataDir.path()))
@@ -43,8 +42,7 @@ public:
 };
 
 // Runs an asynchronous call and waits for its callback; returns whether it came.
-template<typename Result, typename Start>
-bool awaitResult(Start start, Result *result, int timeoutMs = 5000)
+template<typename Result, typename Start> bool awaitResult(Start start, Result *result, int timeoutMs = 5000)
 {
     bool done = false;
     start([&](const Result &value) {

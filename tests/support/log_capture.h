@@ -5,10 +5,12 @@
 #include <QStringList>
 
 // Collects the debug log while it lives.
-class LogCapture
-{
+class LogCapture {
 public:
-    LogCapture() { setDebugLogSink([this](const QString &line) { m_lines.append(line); }); }
+    LogCapture()
+    {
+        setDebugLogSink([this](const QString &line) { m_lines.append(line); });
+    }
     ~LogCapture() { setDebugLogSink({}); }
     LogCapture(const LogCapture &) = delete;
     LogCapture &operator=(const LogCapture &) = delete;

@@ -10,8 +10,8 @@
 // A window holding only the app's navigation stack, with a plain first screen
 // (objectName "startScreen") under whatever screen a test opens on it.
 // Returns the window, or null when it cannot be built.
-inline QQuickWindow *openNavigationWindow(QQmlApplicationEngine &engine, const QTemporaryDir &dir,
-                                          int width, int height)
+inline QQuickWindow *openNavigationWindow(QQmlApplicationEngine &engine, const QTemporaryDir &dir, int width,
+                                          int height)
 {
     QFile start(dir.filePath("Start.qml"));
     if (!start.open(QIODevice::WriteOnly))
@@ -20,7 +20,8 @@ inline QQuickWindow *openNavigationWindow(QQmlApplicationEngine &engine, const Q
     start.close();
     engine.addImportPath("qrc:/");
     engine.loadData("import QtQuick\nimport Solvanto\n"
-                    "Window { width: " + QByteArray::number(width) + "; height: " + QByteArray::number(height)
+                    "Window { width: "
+                    + QByteArray::number(width) + "; height: " + QByteArray::number(height)
                     + "; visible: true\n"
                       "  Navigation { objectName: \"navigation\"; anchors.fill: parent; initialScreen: \""
                     + QUrl::fromLocalFile(start.fileName()).toString().toUtf8() + "\" } }");

@@ -13,14 +13,13 @@
 // thread spent working in it (its CPU time): on a machine shared with other
 // work, a thread that merely waited for a processor was not blocked by what it
 // was doing. (A thread that waits on a lock is not seen as blocked either.)
-class PressureProbe
-{
+class PressureProbe {
 public:
     PressureProbe()
     {
         QFile clear("/proc/self/clear_refs");
         if (clear.open(QIODevice::WriteOnly))
-            clear.write("5");   // VmHWM starts again from VmRSS
+            clear.write("5"); // VmHWM starts again from VmRSS
         m_residentAtStart = kib("VmRSS:");
         m_tick.setInterval(kTickMs);
         m_tick.setTimerType(Qt::PreciseTimer);

@@ -22,8 +22,7 @@
 Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 
 // Stands in for the system's handler of links.
-class LinkReceiver : public QObject
-{
+class LinkReceiver : public QObject {
     Q_OBJECT
 public:
     QList<QUrl> opened;
@@ -66,8 +65,7 @@ void click(QQuickWindow *window, QQuickItem *item)
 
 } // namespace
 
-class TestUpdate : public QObject
-{
+class TestUpdate : public QObject {
     Q_OBJECT
 
     LinkReceiver m_receiver;
@@ -101,16 +99,14 @@ private slots:
         QCoreApplication::setApplicationVersion(QString());
     }
 
-    void cleanup()
-    {
-        delete dialog();
-    }
+    void cleanup() { delete dialog(); }
 
     void isNewer_data()
     {
         QTest::addColumn<QString>("offered");
         QTest::addColumn<QString>("current");
         QTest::addColumn<bool>("newer");
+        // clang-format off
         QTest::newRow("patch") << "1.0.1" << "1.0.0" << true;
         QTest::newRow("parts are numbers") << "1.10" << "1.9" << true;
         QTest::newRow("first part decides") << "2.0" << "1.9.9" << true;
@@ -121,6 +117,7 @@ private slots:
         QTest::newRow("older") << "1.8.9" << "1.9.0" << false;
         QTest::newRow("letters count as 0") << "a.1" << "0.0" << true;
         QTest::newRow("empty part") << "1..1" << "1.0.0" << true;
+        // clang-format on
     }
     void isNewer()
     {
@@ -139,6 +136,7 @@ private slots:
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("error");
         const QString fallback = "发现新版本，请更新体验更多功能。";
+        // clang-format off
         QTest::newRow("mac link first")
             << json("{'data':{'app_version':'1.2.0','app_update_desc':'1. 新功能','app_download_mac':'https://a/m','app_download_url':'https://a/u'}}")
             << true << "1.2.0" << "https://a/m" << "1. 新功能" << "";
@@ -167,6 +165,7 @@ private slots:
         QTest::newRow("no data") << json("{'code':1}") << false << "" << "" << "" << "";
         QTest::newRow("data not a map") << json("{'data':[1]}") << false << "" << "" << ""
                                         << "TypeError: data is not a map";
+        // clang-format on
     }
     void offerFromTheConfig()
     {
@@ -177,8 +176,8 @@ private slots:
         QFETCH(QString, description);
         QFETCH(QString, error);
         QString readError;
-        const std::optional<UpdateOffer> offer =
-            UpdateUtil::offerFrom(QJsonDocument::fromJson(answer).object(), &readError);
+        const std::optional<UpdateOffer> offer
+            = UpdateUtil::offerFrom(QJsonDocument::fromJson(answer).object(), &readError);
         QCOMPARE(readError, error);
         QCOMPARE(offer.has_value(), offered);
         if (offer) {
@@ -196,6 +195,7 @@ private slots:
         QTest::addColumn<QString>("appVersion");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("logged");
+        // clang-format off
         QTest::newRow("sample config, this build") << 200 << QByteArray() << "" << "发现新版本 V2.0.0" << "";
         QTest::newRow("more parts") << 200 << json("{'data':{'app_version':'1.0.0','app_download_url':'https://a/u'}}")
                                     << "1.0" << "发现新版本 V1.0.0" << "";
@@ -203,7 +203,9 @@ private slots:
                                         << "1.1.9" << "发现新版本 V1.2" << "";
         QTest::newRow("equal") << 200 << json("{'data':{'app_version':'1.9.0','app_download_url':'https://a/u'}}")
                                << "1.9.0" << "" << "";
+        // clang-format on
         // 1.1 is the double 1.100000000000000088...: read as "1.1", it is older than 1.9.0.
+        // clang-format off
         QTest::newRow("older number version") << 200 << json("{'data':{'app_version':1.1,'app_download_url':'https://a/u'}}")
                                               << "1.9.0" << "" << "";
         QTest::newRow("newer number version") << 200 << json("{'data':{'app_version':2.1,'app_download_url':'https://a/u'}}")
@@ -213,6 +215,7 @@ private slots:
         QTest::newRow("data not a map") << 200 << json("{'data':'x'}") << ""
                                         << "" << "Check update error: TypeError: data is not a map";
         QTest::newRow("request failed") << 500 << QByteArray("oops") << "" << "" << "";
+        // clang-format on
     }
     void checkAgainstTheCatalogue()
     {
@@ -259,7 +262,8 @@ private slots:
 
     void dialogButtons()
     {
-        QObject *shown = UpdateUtil::showUpdateDialog(home(), {"1.2.0", "https://example.com/app.dmg", "第一行\n第二行"});
+        QObject *shown
+            = UpdateUtil::showUpdateDialog(home(), {"1.2.0", "https://example.com/app.dmg", "第一行\n第二行"});
         QVERIFY(shown);
         QPointer<QObject> dialog(shown);
         QTRY_VERIFY(dialog->property("opened").toBool());

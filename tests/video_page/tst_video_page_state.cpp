@@ -28,9 +28,13 @@ QByteArray detailWith(const QStringList &sources, const QString &id = "77")
     QStringList names;
     for (int i = 0; i < sources.size(); ++i)
         names.append(QString("源%1").arg(i));
-    const QJsonObject record{{"vod_id", id.toInt()}, {"vod_name", "测试片"}, {"vod_pic", "p.png"},
-                             {"vod_remarks", "HD"}, {"vod_year", "2023"},
-                             {"vod_play_from", names.join("$$$")}, {"vod_play_url", sources.join("$$$")}};
+    const QJsonObject record{{"vod_id", id.toInt()},
+                             {"vod_name", "测试片"},
+                             {"vod_pic", "p.png"},
+                             {"vod_remarks", "HD"},
+                             {"vod_year", "2023"},
+                             {"vod_play_from", names.join("$$$")},
+                             {"vod_play_url", sources.join("$$$")}};
     return QJsonDocument(QJsonObject{{"list", QJsonArray{record}}}).toJson(QJsonDocument::Compact);
 }
 
@@ -83,8 +87,7 @@ int playAndQuit(int argc, char **argv, const QString &prefsPath, const QString &
 
 } // namespace
 
-class TestVideoPageState : public QObject
-{
+class TestVideoPageState : public QObject {
     Q_OBJECT
 
     std::unique_ptr<CatalogueFixture> m_catalogue;
@@ -191,13 +194,16 @@ private slots:
         QTest::addColumn<QString>("positionText");
         QTest::addColumn<QString>("durationText");
         QTest::addColumn<double>("fraction");
+        // clang-format off
         QTest::newRow("hours") << 3725.0 << 5400.0 << "01:02:05" << "01:30:00" << 3725.0 / 5400;
         QTest::newRow("no duration yet") << 65.0 << 0.0 << "01:05" << "00:00" << 0.0;
         QTest::newRow("minutes") << 307.9 << 600.0 << "05:07" << "10:00" << 0.513166;
         QTest::newRow("hundred hours") << 360000.0 << 360000.0 << "100:00:00" << "100:00:00" << 1.0;
         QTest::newRow("past the end") << 12.0 << 10.0 << "00:12" << "00:10" << 1.0;
         QTest::newRow("under a millisecond") << 0.0 << 0.0004 << "00:00" << "00:00" << 0.0;
+        // clang-format on
         // Times no stream can have count as unknown: shown as 00:00, no fraction.
+        // clang-format off
         QTest::newRow("duration 1e297") << 65.0 << 1e297 << "01:05" << "00:00" << 0.0;
         QTest::newRow("position 1e297") << 1e297 << 600.0 << "00:00" << "10:00" << 0.0;
         QTest::newRow("duration NaN") << 65.0 << kNaN << "01:05" << "00:00" << 0.0;
@@ -207,6 +213,7 @@ private slots:
         QTest::newRow("negative") << -5.0 << -1.0 << "00:00" << "00:00" << 0.0;
         QTest::newRow("beyond the largest time") << 1e10 + 1 << 1e300 << "00:00" << "00:00" << 0.0;
         QTest::newRow("largest time") << 1e10 << 1e10 << "2777777:46:40" << "2777777:46:40" << 1.0;
+        // clang-format on
     }
 
     void timeTexts()
@@ -249,6 +256,7 @@ private slots:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("played");
+        // clang-format off
         QTest::newRow("space") << "http://h/a b.m3u8" << "http://h/a%20b.m3u8";
         QTest::newRow("bar") << "http://h/a|b.m3u8" << "http://h/a%7Cb.m3u8";
         QTest::newRow("braces") << "http://h/{x}.mp4" << "http://h/%7Bx%7D.mp4";
@@ -270,6 +278,7 @@ private slots:
         QTest::newRow("data") << "data:text/html,<b>x</b>" << "";
         QTest::newRow("port out of range") << "http://h:99999/x.mp4" << "";
         QTest::newRow("empty") << "" << "";
+        // clang-format on
     }
     void playableUrls()
     {
@@ -431,7 +440,8 @@ private slots:
     // Indices out of range fall back to the first source and episode.
     void startIndicesAreClamped()
     {
-        const QString five = QStringList({"1$" + m_mp4, "2$" + m_mp4, "3$" + m_mp4, "4$" + m_mp4, "5$" + m_mp4}).join('#');
+        const QString five
+            = QStringList({"1$" + m_mp4, "2$" + m_mp4, "3$" + m_mp4, "4$" + m_mp4, "5$" + m_mp4}).join('#');
         auto state = open({"a$" + m_hls, five}, 3, 7);
         QTRY_VERIFY(!state->isLoading());
         QCOMPARE(state->sourceIndex(), 0);
@@ -534,7 +544,8 @@ private slots:
 
     void sidePanelSwitchesStartAtTheFirstEpisode()
     {
-        auto state = open({"1$" + m_mp4 + "#2$" + m_mp4 + "#3$" + m_mp4 + "#4$" + m_mp4, "x$" + m_hls + "#y$" + m_hls}, 0, 3);
+        auto state
+            = open({"1$" + m_mp4 + "#2$" + m_mp4 + "#3$" + m_mp4 + "#4$" + m_mp4, "x$" + m_hls + "#y$" + m_hls}, 0, 3);
         QTRY_VERIFY(!state->isLoading());
         QCOMPARE(state->episodeIndex(), 3);
         state->switchSource(1);

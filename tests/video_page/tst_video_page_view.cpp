@@ -38,8 +38,11 @@ QByteArray detailWith(const QList<QStringList> &sources)
         names.append(QString("源%1").arg(i));
         groups.append(sources[i].join(QChar(0x23)));
     }
-    const QJsonObject record{{"vod_id", 77}, {"vod_name", "测试片"}, {"vod_remarks", "HD"},
-                             {"vod_year", "2023"}, {"vod_play_from", names.join("$$$")},
+    const QJsonObject record{{"vod_id", 77},
+                             {"vod_name", "测试片"},
+                             {"vod_remarks", "HD"},
+                             {"vod_year", "2023"},
+                             {"vod_play_from", names.join("$$$")},
                              {"vod_play_url", groups.join("$$$")}};
     return QJsonDocument(QJsonObject{{"list", QJsonArray{record}}}).toJson(QJsonDocument::Compact);
 }
@@ -70,8 +73,7 @@ QString textOf(QQuickItem *item)
 
 } // namespace
 
-class TestVideoPageView : public QObject
-{
+class TestVideoPageView : public QObject {
     Q_OBJECT
 
     std::unique_ptr<CatalogueFixture> m_catalogue;
@@ -112,10 +114,12 @@ class TestVideoPageView : public QObject
             return false;
         s->togglePlayPause();
         s->player()->seek(seconds);
-        return QTest::qWaitFor([&] {
+        return QTest::qWaitFor(
+            [&] {
             return !s->player()->isPlaying() && qAbs(s->player()->position() - seconds) < 0.3
-                && qAbs(item("progressPanel")->property("shownPosition").toReal() - seconds) < 0.3;
-        }, 10000);
+                   && qAbs(item("progressPanel")->property("shownPosition").toReal() - seconds) < 0.3;
+            },
+            10000);
     }
 
     void sendKey(QEvent::Type type, int key, bool autoRepeat = false)
@@ -143,9 +147,8 @@ private slots:
         // catalogue's media folder like the demo stream.
         const QString longClip = m_catalogue->dataDir.filePath("media/long.mp4");
         QCOMPARE(QProcess::execute("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
-                                              "testsrc=size=160x90:rate=5:duration=40", "-c:v", "libx264",
-                                              "-preset", "ultrafast", "-g", "5", "-pix_fmt", "yuv420p",
-                                              longClip}),
+                                              "testsrc=size=160x90:rate=5:duration=40", "-c:v", "libx264", "-preset",
+                                              "ultrafast", "-g", "5", "-pix_fmt", "yuv420p", longClip}),
                  0);
         m_longClip = server().baseUrl().toString() + "/media/long.mp4";
 
@@ -257,8 +260,11 @@ private slots:
         QFETCH(bool, nextEnabled);
         QVERIFY(openLoaded(detailWith({deadEpisodes(episodes)}), 0, episode));
         QCOMPARE(state()->episodeIndex(), episode);
-        const struct { const char *name; bool enabled; int step; } buttons[] = {
-            {"previousButton", previousEnabled, -1}, {"nextButton", nextEnabled, 1}};
+        const struct {
+            const char *name;
+            bool enabled;
+            int step;
+        } buttons[] = {{"previousButton", previousEnabled, -1}, {"nextButton", nextEnabled, 1}};
         for (const auto &button : buttons) {
             QQuickItem *control = item(button.name);
             QCOMPARE(control->isVisible(), shown);
@@ -342,9 +348,14 @@ private slots:
     void mediaKeys()
     {
         QVERIFY(openLoaded(detailWith({deadEpisodes(3)}), 0, 1));
-        const struct { Qt::Key key; int episode; } steps[] = {
-            {Qt::Key_MediaNext, 2}, {Qt::Key_MediaNext, 2}, {Qt::Key_MediaPrevious, 1},
-            {Qt::Key_MediaPrevious, 0}, {Qt::Key_MediaPrevious, 0}};
+        const struct {
+            Qt::Key key;
+            int episode;
+        } steps[] = {{Qt::Key_MediaNext, 2},
+                     {Qt::Key_MediaNext, 2},
+                     {Qt::Key_MediaPrevious, 1},
+                     {Qt::Key_MediaPrevious, 0},
+                     {Qt::Key_MediaPrevious, 0}};
         for (const auto &step : steps) {
             QTest::keyClick(m_window, step.key);
             QCOMPARE(state()->episodeIndex(), step.episode);

@@ -11,8 +11,7 @@
 
 Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 
-class BackdropTest : public QObject
-{
+class BackdropTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -24,8 +23,7 @@ private slots:
 
         // Box 1920×1080. A portrait picture covers it by width, top-aligned;
         // a picture wider than the box is cut at both sides.
-        QTest::newRow("small poster keeps its size")
-            << QSize(30, 42) << QSize(30, 42) << QRectF(0, 0, 1920, 2688);
+        QTest::newRow("small poster keeps its size") << QSize(30, 42) << QSize(30, 42) << QRectF(0, 0, 1920, 2688);
         QTest::newRow("large poster shrinks to the box's width")
             << QSize(3000, 4200) << QSize(1920, 2688) << QRectF(0, 0, 1920, 2688);
         QTest::newRow("wide picture shrinks, then covers by height")
@@ -54,7 +52,8 @@ private slots:
             Window {
                 width: 1920; height: 1080
                 Backdrop { objectName: "backdrop"; width: 1920; height: 1080 }
-            })", QUrl());
+            })",
+                          QUrl());
         std::unique_ptr<QObject> window(component.create());
         QVERIFY2(window, qPrintable(component.errorString()));
         auto *backdrop = window->findChild<QQuickItem *>(QStringLiteral("backdrop"));

@@ -44,7 +44,10 @@ std::unique_ptr<RoundedPicture> pictureOf(QQmlEngine &engine, QSize size)
 {
     QQmlComponent component(&engine);
     component.setData(QStringLiteral("import Solvanto\nRoundedPicture { width: %1; height: %2; radius: 8 }")
-                              .arg(size.width()).arg(size.height()).toUtf8(), QUrl());
+                          .arg(size.width())
+                          .arg(size.height())
+                          .toUtf8(),
+                      QUrl());
     std::unique_ptr<RoundedPicture> picture(qobject_cast<RoundedPicture *>(component.create()));
     if (!picture)
         qWarning().noquote() << component.errorString();
@@ -53,8 +56,7 @@ std::unique_ptr<RoundedPicture> pictureOf(QQmlEngine &engine, QSize size)
 
 } // namespace
 
-class TestRoundedPicture : public QObject
-{
+class TestRoundedPicture : public QObject {
     Q_OBJECT
 
 private slots:

@@ -84,8 +84,7 @@ QString next(const Layout &layout, const QString &from, Direction d)
 
 } // namespace
 
-class TestSpatialSearch : public QObject
-{
+class TestSpatialSearch : public QObject {
     Q_OBJECT
 
 private slots:
@@ -108,7 +107,8 @@ private slots:
         QTest::newRow("card down") << grid << "card01" << Direction::Down << "card11";
         QTest::newRow("card up") << grid << "card12" << Direction::Up << "card02";
         QTest::newRow("last column right: nothing") << grid << "card12" << Direction::Right << "";
-        QTest::newRow("second row left: the nearest entry, none level with it") << grid << "card10" << Direction::Left << "side3";
+        QTest::newRow("second row left: the nearest entry, none level with it")
+            << grid << "card10" << Direction::Left << "side3";
 
         const Layout uneven = unevenRows();
         QTest::newRow("uneven down into the overlapping wide tile") << uneven << "top2" << Direction::Down << "wide1";
@@ -127,13 +127,13 @@ private slots:
         // Up and down, a tile in the beam loses to one wholly closer outside it.
         const Layout chips = chipsOverGrid();
         QTest::newRow("down from a chip, nothing below it: the next row's nearest chip")
-                << chips << "area4" << Direction::Down << "order2";
+            << chips << "area4" << Direction::Down << "order2";
         QTest::newRow("down from a chip far right of the short row: the card below")
-                << chips << "area7" << Direction::Down << "card2";
+            << chips << "area7" << Direction::Down << "card2";
         QTest::newRow("down from a chip over a chip: straight down") << chips << "area1" << Direction::Down << "order1";
         QTest::newRow("down from the short row: the grid") << chips << "order2" << Direction::Down << "card0";
         QTest::newRow("up from a card with no chip above it: the nearest chip")
-                << chips << "card3" << Direction::Up << "area7";
+            << chips << "card3" << Direction::Up << "area7";
 
         const Layout overlap = overlaps();
         QTest::newRow("a few pixels of overlap still lie beyond") << overlap << "from" << Direction::Right << "slight";
@@ -164,14 +164,14 @@ private slots:
         QTest::addColumn<int>("expected");
 
         const Layout grid = sidebarAndGrid();
-        QTest::newRow("sidebar before grid") << QPointF(0, 0)
-                << QList<QRectF>{grid.value("card00"), grid.value("side1"), grid.value("side0")} << 2;
-        QTest::newRow("nearest corner wins") << QPointF(0, 0)
-                << QList<QRectF>{QRectF(500, 0, 50, 50), QRectF(0, 400, 50, 50)} << 1;
-        QTest::newRow("equal distance: the top one") << QPointF(0, 0)
-                << QList<QRectF>{QRectF(300, 400, 50, 50), QRectF(400, 300, 50, 50)} << 1;
-        QTest::newRow("measured from the scope's corner") << QPointF(1000, 0)
-                << QList<QRectF>{QRectF(0, 0, 50, 50), QRectF(1100, 200, 50, 50)} << 1;
+        QTest::newRow("sidebar before grid")
+            << QPointF(0, 0) << QList<QRectF>{grid.value("card00"), grid.value("side1"), grid.value("side0")} << 2;
+        QTest::newRow("nearest corner wins")
+            << QPointF(0, 0) << QList<QRectF>{QRectF(500, 0, 50, 50), QRectF(0, 400, 50, 50)} << 1;
+        QTest::newRow("equal distance: the top one")
+            << QPointF(0, 0) << QList<QRectF>{QRectF(300, 400, 50, 50), QRectF(400, 300, 50, 50)} << 1;
+        QTest::newRow("measured from the scope's corner")
+            << QPointF(1000, 0) << QList<QRectF>{QRectF(0, 0, 50, 50), QRectF(1100, 200, 50, 50)} << 1;
         QTest::newRow("no tiles") << QPointF(0, 0) << QList<QRectF>{} << -1;
     }
 

@@ -208,8 +208,7 @@ struct KeyStep {
 
 Q_DECLARE_METATYPE(QList<KeyStep>)
 
-class TestTvFocus : public QObject
-{
+class TestTvFocus : public QObject {
     Q_OBJECT
 
 private:
@@ -233,10 +232,7 @@ private:
         return m_window;
     }
 
-    QQuickItem *item(const QString &name) const
-    {
-        return findItem(m_window->contentItem(), name);
-    }
+    QQuickItem *item(const QString &name) const { return findItem(m_window->contentItem(), name); }
 
     QString focusedName() const
     {
@@ -252,8 +248,7 @@ private:
         return count.toInt();
     }
 
-    void sendKey(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-                 bool autoRepeat = false)
+    void sendKey(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autoRepeat = false)
     {
         QKeyEvent event(type, key, modifiers, QString(), autoRepeat);
         QCoreApplication::sendEvent(m_window, &event);
@@ -264,7 +259,7 @@ private:
     {
         const QRectF r = view->mapRectFromItem(tile, QRectF(0, 0, tile->width(), tile->height()));
         return r.left() >= -0.5 && r.top() >= -0.5 && r.right() <= view->width() + 0.5
-                && r.bottom() <= view->height() + 0.5;
+               && r.bottom() <= view->height() + 0.5;
     }
 
 private slots:
@@ -366,11 +361,15 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("expected");
+        // clang-format off
         QTest::newRow("end of a row: Right stays") << "upper" << "upper11" << int(Qt::Key_Right) << "upper11";
         QTest::newRow("sidebar: Left stays") << "upper" << "side0" << int(Qt::Key_Left) << "side0";
+        // clang-format on
         // The list keeps its first card built far off to the left; the card
         // before has to be built first.
+        // clang-format off
         QTest::newRow("along the row: Left to the card before") << "upper" << "upper8" << int(Qt::Key_Left) << "upper7";
+        // clang-format on
     }
 
     void cardsScrolledAwayAreReachedOnlyAlongTheirRow()
@@ -410,7 +409,8 @@ private slots:
         QTest::newRow("keypad Enter") << QList<KeyStep>{press(Qt::Key_Enter, Qt::KeypadModifier)} << 1 << false;
         QTest::newRow("Select") << QList<KeyStep>{press(Qt::Key_Select)} << 1 << false;
         QTest::newRow("held Return: once") << QList<KeyStep>{press(Qt::Key_Return), repeat(Qt::Key_Return),
-                repeat(Qt::Key_Return), release(Qt::Key_Return)} << 1 << true;
+                                                             repeat(Qt::Key_Return), release(Qt::Key_Return)}
+                                           << 1 << true;
         QTest::newRow("repeat alone") << QList<KeyStep>{repeat(Qt::Key_Return)} << 0 << true;
         QTest::newRow("release alone") << QList<KeyStep>{release(Qt::Key_Return)} << 0 << false;
         QTest::newRow("space") << QList<KeyStep>{press(Qt::Key_Space)} << 0 << true;

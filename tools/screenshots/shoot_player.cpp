@@ -38,8 +38,14 @@ namespace {
 QQuickWindow *g_window = nullptr;
 QString g_outDir;
 
-QQuickItem *navigation() { return g_window->findChild<QQuickItem *>("navigation"); }
-QQuickItem *top() { return navigation()->property("currentItem").value<QQuickItem *>(); }
+QQuickItem *navigation()
+{
+    return g_window->findChild<QQuickItem *>("navigation");
+}
+QQuickItem *top()
+{
+    return navigation()->property("currentItem").value<QQuickItem *>();
+}
 
 QQuickItem *open(const char *screen, const QVariantMap &properties)
 {
@@ -49,7 +55,10 @@ QQuickItem *open(const char *screen, const QVariantMap &properties)
     return top();
 }
 
-void closeTop() { QMetaObject::invokeMethod(navigation(), "close"); }
+void closeTop()
+{
+    QMetaObject::invokeMethod(navigation(), "close");
+}
 
 bool shoot(const QString &name)
 {
@@ -146,9 +155,9 @@ int main(int argc, char *argv[])
 
     // Player: the loading view while the record is slow to come.
     server.setDelay("detail", 4000);
-    QQuickItem *player = open("video_page/VideoPage.qml",
-                              {{"titleId", QString::number(SampleCatalogue::kWebSourceTitleId)},
-                               {"sourceIndex", 0}, {"episodeIndex", 1}});
+    QQuickItem *player = open(
+        "video_page/VideoPage.qml",
+        {{"titleId", QString::number(SampleCatalogue::kWebSourceTitleId)}, {"sourceIndex", 0}, {"episodeIndex", 1}});
     QTest::qWait(800);
     shoot("player_loading");
     auto *state = player->findChild<VideoPageState *>();
@@ -174,9 +183,9 @@ int main(int argc, char *argv[])
     closeTop();
 
     // A web-played episode.
-    player = open("video_page/VideoPage.qml",
-                  {{"titleId", QString::number(SampleCatalogue::kWebSourceTitleId)},
-                   {"sourceIndex", 1}, {"episodeIndex", 0}});
+    player = open(
+        "video_page/VideoPage.qml",
+        {{"titleId", QString::number(SampleCatalogue::kWebSourceTitleId)}, {"sourceIndex", 1}, {"episodeIndex", 0}});
     state = player->findChild<VideoPageState *>();
     waitFor([&] { return !state->isLoading() && !state->webUrl().isEmpty(); }, 10000, "the web episode");
     QTest::qWait(4000);

@@ -149,7 +149,7 @@ bool UpdateUtil::isOpenableLink(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        && !url.host().isEmpty();
+           && !url.host().isEmpty();
 }
 
 bool UpdateUtil::openLink(const QString &link)

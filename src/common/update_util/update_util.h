@@ -12,8 +12,7 @@
 
 // What the server offers: the newest version, its download link and the text
 // the dialog shows.
-struct UpdateOffer
-{
+struct UpdateOffer {
     QString version;
     QString link;
     QString description;
@@ -23,14 +22,16 @@ struct UpdateOffer
 // asked (a request of its own) for the newest version of the app; when it is
 // newer than this build and comes with a download link, the update dialog is
 // shown. Never fails outward: problems go to the debug log.
-class UpdateUtil : public QObject
-{
+class UpdateUtil : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 
 public:
-    explicit UpdateUtil(QObject *parent = nullptr) : QObject(parent) {}
+    explicit UpdateUtil(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // Started by the home screen after each successful initial load, not waited
     // for. `context` is the home screen: the answer is dropped once it is gone,
@@ -70,8 +71,7 @@ public:
 
 // The update dialog's own state: the button's caption and the notice shown
 // for a while when the link cannot be opened.
-class UpdateDialogState : public QObject
-{
+class UpdateDialogState : public QObject {
     Q_OBJECT
     QML_ELEMENT
 

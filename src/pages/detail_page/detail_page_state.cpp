@@ -81,7 +81,8 @@ void DetailPageState::fetchDetail()
             if (PlaySources::parseDetail(record, &parsed))
                 m_sources = std::move(parsed);
             else
-                qCWarning(lcDetail).nospace().noquote() << QStringLiteral("Fetch Detail Error: TypeError: the play sources are not texts");
+                qCWarning(lcDetail).nospace().noquote()
+                    << QStringLiteral("Fetch Detail Error: TypeError: the play sources are not texts");
             QVector<Rows::Source> sourceRows;
             for (int i = 0; i < m_sources.size(); ++i)
                 sourceRows.append({.key = QString::number(i),

@@ -12,8 +12,7 @@
 
 // One title: its record, fetched once when the screen opens, its play sources
 // and the selected source whose episodes the grid shows.
-class DetailPageState : public QObject
-{
+class DetailPageState : public QObject {
     Q_OBJECT
     QML_ELEMENT
 

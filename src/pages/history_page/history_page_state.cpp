@@ -37,7 +37,7 @@ QString HistoryPageState::formatTime(qint64 milliseconds)
     const QDate date = local.date();
     const QTime time = local.time();
     return QString::number(date.month()) + QLatin1Char('-') + QString::number(date.day()) + QLatin1Char(' ')
-        + twoDigits(time.hour()) + QLatin1Char(':') + twoDigits(time.minute());
+           + twoDigits(time.hour()) + QLatin1Char(':') + twoDigits(time.minute());
 }
 
 QString HistoryPageState::timeText(const QJsonObject &entry)
@@ -76,8 +76,8 @@ void HistoryPageState::setHistory(const QJsonArray &entries)
                      .titleId = title.titleId(),
                      .name = title.textOr(Title::Field::Name),
                      .pic = title.textOr(Title::Field::Pic),
-                     .episodeName = TextLimits::cut(JsonText::field(entry, QStringLiteral("episode_name")),
-                                                    TextLimits::kShortText),
+                     .episodeName
+                     = TextLimits::cut(JsonText::field(entry, QStringLiteral("episode_name")), TextLimits::kShortText),
                      .timeText = timeText(entry),
                      .progress = watchedFraction(entry)});
     }
@@ -105,4 +105,3 @@ void HistoryPageState::clearHistory()
     WatchHistory::clear();
     setHistory({});
 }
-

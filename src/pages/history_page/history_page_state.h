@@ -12,8 +12,7 @@
 // What the watch-history screen shows: the stored history, newest first, and
 // for each entry the texts and the progress its tile shows. It only reads and
 // clears the store; the player writes it.
-class HistoryPageState : public QObject
-{
+class HistoryPageState : public QObject {
     Q_OBJECT
     QML_ELEMENT
 

@@ -105,9 +105,9 @@ HomePageState::HomePageState(QObject *parent)
         qCWarning(lcHome).nospace().noquote() << QStringLiteral("Home Page: API Connection Timeout (20s)");
     });
 
-    for (auto changed : {&HomePageState::sectionsChanged, &HomePageState::categoriesChanged,
-                         &HomePageState::filterOptionsChanged, &HomePageState::filtersChanged,
-                         &HomePageState::selectedIndexChanged})
+    for (auto changed :
+         {&HomePageState::sectionsChanged, &HomePageState::categoriesChanged, &HomePageState::filterOptionsChanged,
+          &HomePageState::filtersChanged, &HomePageState::selectedIndexChanged})
         connect(this, changed, this, &HomePageState::updateFilterRowModel);
     updateFilterRowModel();
 }
@@ -216,8 +216,8 @@ void HomePageState::setHomeRows(const QVector<QPair<QString, QJsonArray>> &rows)
     m_homeRows = rows;
     QVector<Rows::HomeRow> modelRows;
     for (const auto &[title, videos] : rows) {
-        auto *titles = static_cast<TitleListModel *>(
-            m_homeRowModel->childFor(title, [] { return new TitleListModel; }));
+        auto *titles
+            = static_cast<TitleListModel *>(m_homeRowModel->childFor(title, [] { return new TitleListModel; }));
         titles->setTitles(TitleListModel::fromRecords(videos, TextLimits::kRecordsPerPage));
         modelRows.append({.key = title, .title = TextLimits::cut(title, TextLimits::kName), .titles = titles});
     }
@@ -335,7 +335,8 @@ void HomePageState::loadCategories(std::function<void()> done)
             QJsonArray sections{homeEntry()};
             for (const QJsonValue &value : list) {
                 if (!value.isObject()) {
-                    qCWarning(lcHome).nospace().noquote() << QStringLiteral("Load Categories Error: TypeError: a category is not an object");
+                    qCWarning(lcHome).nospace().noquote()
+                        << QStringLiteral("Load Categories Error: TypeError: a category is not an object");
                     return done();
                 }
                 QJsonObject category = value.toObject();
@@ -410,10 +411,8 @@ void HomePageState::retryContent()
 void HomePageState::fetchCategoryPage(int generation, std::function<void(bool)> done)
 {
     VideoListQuery query;
-    const QJsonValue category = m_selectedSubType ? QJsonValue(*m_selectedSubType)
-                                                  : selectedSection().value(kTypeId);
-    const bool none = category.isUndefined() || category.isNull()
-        || (category.isDouble() && category.toDouble() == 0);
+    const QJsonValue category = m_selectedSubType ? QJsonValue(*m_selectedSubType) : selectedSection().value(kTypeId);
+    const bool none = category.isUndefined() || category.isNull() || (category.isDouble() && category.toDouble() == 0);
     if (!none) {
         bool ok = false;
         const qint64 id = JsonText::toInteger(category, &ok);
@@ -448,7 +447,8 @@ void HomePageState::fetchCategoryPage(int generation, std::function<void(bool)> 
                 if (m_videoList.first().isObject())
                     setHero(m_videoList.first().toObject());
                 else
-                    qCWarning(lcHome).nospace().noquote() << QStringLiteral("Home Page Fetch Content Error: TypeError: a title is not an object");
+                    qCWarning(lcHome).nospace().noquote()
+                        << QStringLiteral("Home Page Fetch Content Error: TypeError: a title is not an object");
             }
         }
         done(false);
@@ -630,8 +630,9 @@ QVector<Rows::FilterRow> HomePageState::filterRowData() const
     if (!areas.isEmpty())
         rows.append(row(tr("地区"), QStringLiteral("area"), m_selectedArea,
                         items(areas, m_selectedArea, SiteConfig::Form::Text)));
-    rows.append(row(tr("排序"), QStringLiteral("order"), m_selectedOrder,
-                    items(m_filterOptions.value(QStringLiteral("order")).toArray(), m_selectedOrder, SiteConfig::Form::NameValue)));
+    rows.append(row(
+        tr("排序"), QStringLiteral("order"), m_selectedOrder,
+        items(m_filterOptions.value(QStringLiteral("order")).toArray(), m_selectedOrder, SiteConfig::Form::NameValue)));
     return rows;
 }
 

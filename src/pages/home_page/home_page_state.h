@@ -20,8 +20,7 @@
 // content (hero and rows, or one filtered page of a category), the site config and
 // the filter options, and the connecting/error flags. Overlapping loads: the last
 // one asked for wins; answers to earlier ones are dropped.
-class HomePageState : public QObject
-{
+class HomePageState : public QObject {
     Q_OBJECT
     QML_ELEMENT
 
@@ -137,8 +136,7 @@ private:
     void fetchCategoryPage(int generation, std::function<void(bool)> done);
     void fetchHomeSection(int generation, std::function<void(bool)> done);
     void fetchHomeRow(int generation, QJsonArray walk, int position,
-                      std::shared_ptr<QVector<QPair<QString, QJsonArray>>> rows,
-                      std::function<void(bool)> done);
+                      std::shared_ptr<QVector<QPair<QString, QJsonArray>>> rows, std::function<void(bool)> done);
     void failInit(const QString &error);
 
     void setLoading(bool loading);

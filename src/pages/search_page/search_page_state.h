@@ -15,8 +15,7 @@
 // Every change of the keyword searches at once; searches overlap, and only the
 // answer to the current keyword counts (earlier ones are dropped), so the
 // results and the indicator always follow what the field holds.
-class SearchPageState : public QObject
-{
+class SearchPageState : public QObject {
     Q_OBJECT
     QML_ELEMENT
 

@@ -4,7 +4,7 @@ namespace {
 constexpr int kStartDelayMs = 500;
 constexpr int kTickMs = 40;
 constexpr double kStepPx = 2.0;
-}
+} // namespace
 
 MarqueeTextState::MarqueeTextState(QObject *parent)
     : QObject(parent)

@@ -8,8 +8,7 @@
 // moves its offset 2 px every 40 ms until the end of the content reaches the
 // right edge, then starts over at 0. Content that fits stands still. The
 // timers belong to the line and stop when it is hidden or destroyed.
-class MarqueeTextState : public QObject
-{
+class MarqueeTextState : public QObject {
     Q_OBJECT
     QML_ELEMENT
 

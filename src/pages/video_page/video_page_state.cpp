@@ -166,7 +166,8 @@ void VideoPageState::fetchDetail()
             emit videoDetailChanged();
             QVector<PlaySources::UnsplitSource> parsed;
             if (!PlaySources::parseUnsplit(record, &parsed)) {
-                qCWarning(lcPlayer).nospace().noquote() << QStringLiteral("Fetch Detail Error: TypeError: the play sources are not texts");
+                qCWarning(lcPlayer).nospace().noquote()
+                    << QStringLiteral("Fetch Detail Error: TypeError: the play sources are not texts");
                 return;
             }
             m_sources = std::move(parsed);
@@ -188,12 +189,14 @@ void VideoPageState::fetchAnnouncement()
         if (data.isUndefined() || data.isNull())
             return;
         if (!data.isObject()) {
-            qCWarning(lcPlayer).nospace().noquote() << QStringLiteral("Fetch Announcement Error: TypeError: data is not an object");
+            qCWarning(lcPlayer).nospace().noquote()
+                << QStringLiteral("Fetch Announcement Error: TypeError: data is not an object");
             return;
         }
         const QJsonValue notice = data.toObject().value(QStringLiteral("app_notice"));
         if (!notice.isUndefined() && !notice.isNull() && !notice.isString()) {
-            qCWarning(lcPlayer).nospace().noquote() << QStringLiteral("Fetch Announcement Error: TypeError: app_notice is not a text");
+            qCWarning(lcPlayer).nospace().noquote()
+                << QStringLiteral("Fetch Announcement Error: TypeError: app_notice is not a text");
             return;
         }
         const QString text = TextLimits::cut(notice.toString(), TextLimits::kSynopsis);
@@ -510,7 +513,8 @@ QString VideoPageState::formatDuration(double seconds)
 {
     const qint64 total = storedSeconds(seconds);
     const qint64 hours = total / 3600;
-    const QString mmss = QStringLiteral("%1:%2").arg((total / 60) % 60, 2, 10, QLatin1Char('0'))
+    const QString mmss = QStringLiteral("%1:%2")
+                             .arg((total / 60) % 60, 2, 10, QLatin1Char('0'))
                              .arg(total % 60, 2, 10, QLatin1Char('0'));
     return hours < 1 ? mmss : QStringLiteral("%1:").arg(hours, 2, 10, QLatin1Char('0')) + mmss;
 }

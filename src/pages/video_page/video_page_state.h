@@ -20,8 +20,7 @@ class WakeLock;
 // plays one episode at a time in the video player (".m3u8"/".mp4") or the web view
 // (anything else), resumes and records the watch history, keeps the display awake
 // and hides the controls three seconds after the last key or click.
-class VideoPageState : public QObject
-{
+class VideoPageState : public QObject {
     Q_OBJECT
     QML_ELEMENT
 

@@ -21,26 +21,24 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Local demo catalogue for Solvanto."_qs);
     parser.addHelpOption();
-    const QCommandLineOption portOption(u"port"_qs, u"Port on 127.0.0.1 (default 8899)."_qs,
-                                        u"port"_qs, u"8899"_qs);
-    const QString defaultDataDir =
-        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/demo-catalogue"_qs;
-    const QCommandLineOption dataDirOption(u"data-dir"_qs,
-                                           u"Folder for generated media and posters."_qs,
-                                           u"dir"_qs, defaultDataDir);
+    const QCommandLineOption portOption(u"port"_qs, u"Port on 127.0.0.1 (default 8899)."_qs, u"port"_qs, u"8899"_qs);
+    const QString defaultDataDir
+        = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/demo-catalogue"_qs;
+    const QCommandLineOption dataDirOption(u"data-dir"_qs, u"Folder for generated media and posters."_qs, u"dir"_qs,
+                                           defaultDataDir);
     // Fault modes for trying the app against a hostile catalogue.
-    const QCommandLineOption oversizedOption(u"oversized"_qs,
-        u"Answer the title lists with a valid answer of this many bytes."_qs, u"bytes"_qs);
+    const QCommandLineOption oversizedOption(
+        u"oversized"_qs, u"Answer the title lists with a valid answer of this many bytes."_qs, u"bytes"_qs);
     const QCommandLineOption endlessOption(u"endless"_qs, u"Answer the title lists with a list that never ends."_qs);
-    const QCommandLineOption trickleOption(u"trickle"_qs,
-        u"Send every catalogue answer 64 bytes at a time, one piece every this many ms."_qs, u"ms"_qs);
-    const QCommandLineOption episodesOption(u"episodes"_qs,
-        u"Give every title one source with this many episodes."_qs, u"count"_qs);
-    const QCommandLineOption areasOption(u"areas"_qs,
-        u"Answer the config with an area list of this many regions."_qs, u"count"_qs);
-    const QCommandLineOption floodOption(u"flood"_qs,
-        u"Answer every request on another port with a list that never ends, as fast as the client's "
-        "socket takes it (the address printed is that port's)."_qs);
+    const QCommandLineOption trickleOption(
+        u"trickle"_qs, u"Send every catalogue answer 64 bytes at a time, one piece every this many ms."_qs, u"ms"_qs);
+    const QCommandLineOption episodesOption(u"episodes"_qs, u"Give every title one source with this many episodes."_qs,
+                                            u"count"_qs);
+    const QCommandLineOption areasOption(u"areas"_qs, u"Answer the config with an area list of this many regions."_qs,
+                                         u"count"_qs);
+    const QCommandLineOption floodOption(
+        u"flood"_qs, u"Answer every request on another port with a list that never ends, as fast as the client's "
+                     "socket takes it (the address printed is that port's)."_qs);
     parser.addOption(portOption);
     parser.addOption(dataDirOption);
     parser.addOptions({oversizedOption, endlessOption, trickleOption, episodesOption, areasOption, floodOption});
@@ -66,8 +64,7 @@ int main(int argc, char *argv[])
     if (parser.isSet(episodesOption))
         server.setEpisodeCount(parser.value(episodesOption).toInt());
     if (parser.isSet(areasOption))
-        server.setOverride(u"config"_qs, 200,
-                           CatalogueServer::manyAreasConfigBody(parser.value(areasOption).toInt()));
+        server.setOverride(u"config"_qs, 200, CatalogueServer::manyAreasConfigBody(parser.value(areasOption).toInt()));
     if (!server.listen(quint16(port)))
         return 1;
     if (parser.isSet(floodOption))

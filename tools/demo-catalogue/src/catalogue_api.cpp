@@ -26,14 +26,14 @@ QByteArray categoryList(const SampleCatalogue &catalogue)
 {
     QJsonArray classes;
     for (const Category &c : catalogue.categories())
-        classes.append(QJsonObject{{u"type_id"_qs, c.id}, {u"type_pid"_qs, c.parentId},
-                                   {u"type_name"_qs, c.name}});
+        classes.append(QJsonObject{{u"type_id"_qs, c.id}, {u"type_pid"_qs, c.parentId}, {u"type_name"_qs, c.name}});
     return toJson({{u"code"_qs, 1}, {u"msg"_qs, u"数据列表"_qs}, {u"class"_qs, classes}});
 }
 
 QByteArray videoList(const SampleCatalogue &catalogue, const QUrlQuery &query, const QString &serverUrl)
 {
-    const auto text = [&](const char *key) { return query.queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded); };
+    const auto text
+        = [&](const char *key) { return query.queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded); };
     VideoQuery q;
     q.page = intParam(query, u"pg"_qs).value_or(1);
     // The client sends num and pagesize alike; either one is enough.
@@ -50,9 +50,13 @@ QByteArray videoList(const SampleCatalogue &catalogue, const QUrlQuery &query, c
     QJsonArray list;
     for (const SampleTitle *t : page.titles)
         list.append(titleRecord(*t, serverUrl));
-    return toJson({{u"code"_qs, 1}, {u"msg"_qs, u"数据列表"_qs}, {u"page"_qs, page.page},
-                   {u"pagecount"_qs, page.pageCount}, {u"limit"_qs, QString::number(page.pageSize)},
-                   {u"total"_qs, page.total}, {u"list"_qs, list}});
+    return toJson({{u"code"_qs, 1},
+                   {u"msg"_qs, u"数据列表"_qs},
+                   {u"page"_qs, page.page},
+                   {u"pagecount"_qs, page.pageCount},
+                   {u"limit"_qs, QString::number(page.pageSize)},
+                   {u"total"_qs, page.total},
+                   {u"list"_qs, list}});
 }
 
 QByteArray detail(const SampleCatalogue &catalogue, const QUrlQuery &query, const QString &serverUrl)
@@ -119,8 +123,7 @@ QJsonObject titleRecord(const SampleTitle &title, const QString &serverUrl)
     };
 }
 
-QByteArray answerApiQuery(const SampleCatalogue &catalogue, const QUrlQuery &query,
-                          const QString &serverUrl)
+QByteArray answerApiQuery(const SampleCatalogue &catalogue, const QUrlQuery &query, const QString &serverUrl)
 {
     const QString action = query.queryItemValue(u"ac"_qs, QUrl::FullyDecoded);
     if (action == u"list"_qs)

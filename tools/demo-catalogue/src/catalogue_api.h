@@ -14,7 +14,6 @@ struct SampleTitle;
 
 inline constexpr char kApiPath[] = "/api.php/provide/vod";
 
-QByteArray answerApiQuery(const SampleCatalogue &catalogue, const QUrlQuery &query,
-                          const QString &serverUrl);
+QByteArray answerApiQuery(const SampleCatalogue &catalogue, const QUrlQuery &query, const QString &serverUrl);
 
 QJsonObject titleRecord(const SampleTitle &title, const QString &serverUrl);

@@ -34,8 +34,7 @@ QString actionOf(const QByteArray &query)
     return QUrlQuery(QString::fromUtf8(query)).queryItemValue(u"ac"_qs, QUrl::FullyDecoded);
 }
 
-template <typename T>
-const T *forAction(const QHash<QString, T> &table, const QString &action)
+template<typename T> const T *forAction(const QHash<QString, T> &table, const QString &action)
 {
     auto it = table.constFind(action);
     if (it == table.cend())
@@ -59,8 +58,8 @@ HttpResponse fileResponse(const QString &path, const QByteArray &rangeHeader)
         file.seek(first);
         response.status = 206;
         response.body = file.read(last - first + 1);
-        response.headers.append({"Content-Range", "bytes " + QByteArray::number(first) + '-'
-                                                      + QByteArray::number(last) + '/' + QByteArray::number(size)});
+        response.headers.append({"Content-Range", "bytes " + QByteArray::number(first) + '-' + QByteArray::number(last)
+                                                      + '/' + QByteArray::number(size)});
         break;
     case ByteRange::Unsatisfiable:
         response.status = 416;
@@ -76,14 +75,14 @@ struct Stream {
     enum Kind { Trickle, Oversized, Endless } kind = Trickle;
     int pieceBytes = 0;
     int intervalMs = 0;
-    qint64 bytes = -1;      // Trickle: stall after this many; Oversized: the size
+    qint64 bytes = -1; // Trickle: stall after this many; Oversized: the size
 };
 
 struct CatalogueServer::Private {
     QString dataDir;
     SampleCatalogue catalogue{QDate::currentDate().year()};
     QTcpServer server;
-    quint16 port = 0;               // the catalogue's own port, kept across Refuse
+    quint16 port = 0; // the catalogue's own port, kept across Refuse
     Mode mode = Mode::Normal;
     StallTrap stallTrap;
     FloodPort floodPort;
@@ -94,7 +93,7 @@ struct CatalogueServer::Private {
         qint64 bytes = 0;
         qint64 stallAfterBytes = -1;
     };
-    QHash<QByteArray, PictureStream> pictureStreams;   // by path
+    QHash<QByteArray, PictureStream> pictureStreams; // by path
     int episodeCount = 0;
     int closedEarly = 0;
     QStringList log;
@@ -223,7 +222,8 @@ bool CatalogueServer::Private::stream(HttpConnection *connection, const HttpRequ
 }
 
 CatalogueServer::CatalogueServer(const QString &dataDir, QObject *parent)
-    : QObject(parent), d(std::make_unique<Private>())
+    : QObject(parent)
+    , d(std::make_unique<Private>())
 {
     d->dataDir = QDir(dataDir).absolutePath();
     QDir().mkpath(d->dataDir);
@@ -232,8 +232,7 @@ CatalogueServer::CatalogueServer(const QString &dataDir, QObject *parent)
     connect(&d->server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = d->server.nextPendingConnection()) {
             auto *connection = new HttpConnection(socket, this);
-            connect(connection, &HttpConnection::requestReady, this,
-                    [this, connection](const HttpRequest &request) {
+            connect(connection, &HttpConnection::requestReady, this, [this, connection](const HttpRequest &request) {
                 const QString pathAndQuery = QString::fromUtf8(request.target);
                 d->log << pathAndQuery;
                 emit requestReceived(pathAndQuery);
@@ -252,8 +251,7 @@ CatalogueServer::~CatalogueServer() = default;
 bool CatalogueServer::listen(quint16 port)
 {
     if (!d->server.listen(QHostAddress::LocalHost, port)) {
-        qWarning("CatalogueServer: cannot listen on 127.0.0.1:%u: %s", port,
-                 qPrintable(d->server.errorString()));
+        qWarning("CatalogueServer: cannot listen on 127.0.0.1:%u: %s", port, qPrintable(d->server.errorString()));
         return false;
     }
     d->port = d->server.serverPort();
@@ -291,8 +289,7 @@ void CatalogueServer::setMode(Mode mode)
         d->floodPort.close();
     if (mode != Mode::Refuse && !d->server.isListening() && d->port != 0
         && !d->server.listen(QHostAddress::LocalHost, d->port))
-        qWarning("CatalogueServer: cannot listen on port %u again: %s", d->port,
-                 qPrintable(d->server.errorString()));
+        qWarning("CatalogueServer: cannot listen on port %u again: %s", d->port, qPrintable(d->server.errorString()));
 
     switch (mode) {
     case Mode::Refuse:

@@ -19,9 +19,9 @@ public:
     explicit CatalogueServer(const QString &dataDir, QObject *parent = nullptr);
     ~CatalogueServer() override;
 
-    bool listen(quint16 port = 0);          // 127.0.0.1 only; 0 = any free port
-    quint16 port() const;                   // the port baseUrl() points at
-    QUrl baseUrl() const;                   // "http://127.0.0.1:<port>" (no trailing slash)
+    bool listen(quint16 port = 0); // 127.0.0.1 only; 0 = any free port
+    quint16 port() const; // the port baseUrl() points at
+    QUrl baseUrl() const; // "http://127.0.0.1:<port>" (no trailing slash)
 
     // Generates the short HLS stream and the MP4 with ffmpeg into dataDir/media
     // the first time (cached afterwards). Blocking; returns false if ffmpeg fails.
@@ -30,13 +30,13 @@ public:
     // --- fault modes, for tests ---
     enum class Mode {
         Normal,
-        Refuse,        // stop listening: connections are refused (same port again on Normal)
-        Stall,         // TCP connect never completes: baseUrl() and port() point at a
-                       // separate port whose accept queue is kept full
-        Silent,        // accept the connection, read the request, never answer
-        Flood          // every request gets a 200 answer that never ends, sent from
-                       // threads of their own as fast as the client's socket takes it:
-                       // baseUrl() and port() point at a separate port
+        Refuse, // stop listening: connections are refused (same port again on Normal)
+        Stall, // TCP connect never completes: baseUrl() and port() point at a
+               // separate port whose accept queue is kept full
+        Silent, // accept the connection, read the request, never answer
+        Flood // every request gets a 200 answer that never ends, sent from
+              // threads of their own as fast as the client's socket takes it:
+              // baseUrl() and port() point at a separate port
     };
     void setMode(Mode mode);
     // Answer every request for `action` (the `ac` query value, e.g. "list") with this status and body
@@ -65,7 +65,7 @@ public:
     void setEpisodeCount(int count);
     // How many streamed answers the client has closed before their end.
     int closedByClient() const;
-    void clearFaults();                     // back to Normal, no overrides, delays or streams
+    void clearFaults(); // back to Normal, no overrides, delays or streams
     // The app version the config announces (not a fault: clearFaults keeps it).
     void setOfferedAppVersion(const QString &version);
 
@@ -74,7 +74,7 @@ public:
     // Files count too; requests that never arrive (Refuse, Stall) do not.
     QStringList requestLog() const;
     void clearRequestLog();
-    int requestCount(const QString &action) const;   // how many requests with ac=action so far
+    int requestCount(const QString &action) const; // how many requests with ac=action so far
 
     // Bodies with values of the wrong JSON types, for setOverride(); see the
     // definitions for which key has which type.

@@ -9,7 +9,7 @@ enum class FileLookup { Found, Missing, Refused };
 
 struct ResolvedFile {
     FileLookup result = FileLookup::Missing;
-    QString filePath;       // canonical, set when Found
+    QString filePath; // canonical, set when Found
 };
 
 // `rawPath` is the request path as sent (percent-encoded). Only the folders

@@ -83,8 +83,7 @@ bool FloodPort::open()
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof addr;
-    if (::bind(m_listenFd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0
-        || ::listen(m_listenFd, 16) != 0
+    if (::bind(m_listenFd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || ::listen(m_listenFd, 16) != 0
         || ::getsockname(m_listenFd, reinterpret_cast<sockaddr *>(&addr), &len) != 0)
         return close(), false;
     m_port = ntohs(addr.sin_port);

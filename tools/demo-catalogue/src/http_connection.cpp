@@ -4,7 +4,8 @@
 #include <QTimer>
 
 HttpConnection::HttpConnection(QTcpSocket *socket, QObject *parent)
-    : QObject(parent), m_socket(socket)
+    : QObject(parent)
+    , m_socket(socket)
 {
     socket->setParent(this);
     connect(socket, &QTcpSocket::readyRead, this, &HttpConnection::readMore);
@@ -22,7 +23,7 @@ void HttpConnection::readMore()
 {
     const QByteArray chunk = m_socket->readAll();
     if (m_gotRequest)
-        return;     // no pipelining: anything after the head is ignored
+        return; // no pipelining: anything after the head is ignored
     m_buffer += chunk;
 
     HttpRequest request;
@@ -48,7 +49,7 @@ void HttpConnection::respond(const HttpResponse &response)
     m_responded = true;
     m_complete = true;
     m_socket->write(serializeHttpResponse(response));
-    m_socket->disconnectFromHost();     // closes once the bytes are written
+    m_socket->disconnectFromHost(); // closes once the bytes are written
 }
 
 void HttpConnection::respondStreamed(const QByteArray &head, PieceSource next, int intervalMs)
@@ -73,7 +74,7 @@ void HttpConnection::sendNextPiece()
         return;
     const std::optional<QByteArray> piece = m_pieces();
     if (!piece) {
-        m_pieces = {};          // stalled: the connection stays open, silent
+        m_pieces = {}; // stalled: the connection stays open, silent
         return;
     }
     if (piece->isEmpty()) {

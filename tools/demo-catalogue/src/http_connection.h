@@ -42,7 +42,7 @@ private:
     QByteArray m_buffer;
     bool m_gotRequest = false;
     bool m_responded = false;
-    bool m_complete = false;    // the whole answer has been handed to the socket
+    bool m_complete = false; // the whole answer has been handed to the socket
     PieceSource m_pieces;
     int m_intervalMs = 0;
 };

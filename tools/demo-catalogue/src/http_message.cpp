@@ -22,8 +22,7 @@ HttpParse parseHttpRequestHead(const QByteArray &buffer, HttpRequest *request)
 
     const QList<QByteArray> lines = buffer.left(end).split('\n');
     const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
-    if (requestLine.size() != 3 || !requestLine[2].startsWith("HTTP/1.")
-        || !requestLine[1].startsWith('/'))
+    if (requestLine.size() != 3 || !requestLine[2].startsWith("HTTP/1.") || !requestLine[1].startsWith('/'))
         return HttpParse::Invalid;
 
     request->method = requestLine[0];
@@ -52,21 +51,36 @@ HttpResponse HttpResponse::text(int status, const QByteArray &message)
 QByteArray httpReasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 206: return "Partial Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 416: return "Range Not Satisfiable";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Status";   // overrides may use any code; the phrase is informative only
+    case 200:
+        return "OK";
+    case 204:
+        return "No Content";
+    case 206:
+        return "Partial Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 400:
+        return "Bad Request";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 416:
+        return "Range Not Satisfiable";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status"; // overrides may use any code; the phrase is informative only
     }
 }
 
@@ -74,8 +88,7 @@ QByteArray serializeHttpResponse(const HttpResponse &response)
 {
     QByteArray out;
     out.reserve(256 + response.body.size());
-    out += "HTTP/1.1 " + QByteArray::number(response.status) + ' '
-           + httpReasonPhrase(response.status) + "\r\n";
+    out += "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + httpReasonPhrase(response.status) + "\r\n";
     if (!response.contentType.isEmpty())
         out += "Content-Type: " + response.contentType + "\r\n";
     out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
@@ -98,7 +111,7 @@ ByteRange parseByteRange(const QByteArray &header, qint64 size, qint64 *first, q
     bool okFrom = false, okTo = false;
     const qint64 a = from.toLongLong(&okFrom), b = to.toLongLong(&okTo);
 
-    if (from.isEmpty()) {               // suffix: the last b bytes
+    if (from.isEmpty()) { // suffix: the last b bytes
         if (!okTo || b < 0)
             return ByteRange::Ignored;
         if (b == 0 || size == 0)

@@ -10,11 +10,11 @@
 
 struct HttpRequest {
     QByteArray method;
-    QByteArray target;                      // origin form as sent: "/path?query"
-    QHash<QByteArray, QByteArray> headers;  // names lower-cased
+    QByteArray target; // origin form as sent: "/path?query"
+    QHash<QByteArray, QByteArray> headers; // names lower-cased
 
-    QByteArray path() const;                // target up to '?', still percent-encoded
-    QByteArray query() const;               // after '?', still percent-encoded
+    QByteArray path() const; // target up to '?', still percent-encoded
+    QByteArray query() const; // after '?', still percent-encoded
 };
 
 enum class HttpParse { Incomplete, Complete, Invalid };
@@ -28,7 +28,7 @@ struct HttpResponse {
     int status = 200;
     QByteArray contentType;
     QByteArray body;
-    QList<QPair<QByteArray, QByteArray>> headers;   // extra headers
+    QList<QPair<QByteArray, QByteArray>> headers; // extra headers
 
     static HttpResponse json(const QByteArray &body, int status = 200);
     static HttpResponse text(int status, const QByteArray &message);

@@ -12,13 +12,13 @@ constexpr int kFfmpegTimeoutMs = 180'000;
 
 QStringList testSourceInputs()
 {
-    return {u"-hide_banner"_qs, u"-loglevel"_qs, u"error"_qs, u"-y"_qs,
-            u"-f"_qs, u"lavfi"_qs, u"-i"_qs, u"testsrc=size=640x360:rate=25:duration=10"_qs,
-            u"-f"_qs, u"lavfi"_qs, u"-i"_qs, u"sine=frequency=440:sample_rate=48000:duration=10"_qs,
+    return {u"-hide_banner"_qs, u"-loglevel"_qs, u"error"_qs, u"-y"_qs, u"-f"_qs, u"lavfi"_qs, u"-i"_qs,
+            u"testsrc=size=640x360:rate=25:duration=10"_qs, u"-f"_qs, u"lavfi"_qs, u"-i"_qs,
+            u"sine=frequency=440:sample_rate=48000:duration=10"_qs,
             // A key frame every 2 s so each HLS segment starts on one.
-            u"-c:v"_qs, u"libx264"_qs, u"-preset"_qs, u"veryfast"_qs, u"-pix_fmt"_qs, u"yuv420p"_qs,
-            u"-g"_qs, u"50"_qs, u"-keyint_min"_qs, u"50"_qs, u"-sc_threshold"_qs, u"0"_qs,
-            u"-c:a"_qs, u"aac"_qs, u"-b:a"_qs, u"96k"_qs, u"-shortest"_qs};
+            u"-c:v"_qs, u"libx264"_qs, u"-preset"_qs, u"veryfast"_qs, u"-pix_fmt"_qs, u"yuv420p"_qs, u"-g"_qs, u"50"_qs,
+            u"-keyint_min"_qs, u"50"_qs, u"-sc_threshold"_qs, u"0"_qs, u"-c:a"_qs, u"aac"_qs, u"-b:a"_qs, u"96k"_qs,
+            u"-shortest"_qs};
 }
 
 bool runFfmpeg(const QString &ffmpeg, const QStringList &args, QString *error)
@@ -44,7 +44,7 @@ bool makeHls(const QString &ffmpeg, const QString &mediaDir, QString *error)
     const QString finalDir = QDir(mediaDir).filePath(u"hls"_qs);
     const QString workDir = finalDir + u".part"_qs;
     QDir(workDir).removeRecursively();
-    QDir(finalDir).removeRecursively();     // a playlist-less folder is an old broken run
+    QDir(finalDir).removeRecursively(); // a playlist-less folder is an old broken run
     QDir().mkpath(workDir);
 
     QStringList args = testSourceInputs();
@@ -101,6 +101,5 @@ bool generateMedia(const QString &mediaDir, QString *error)
         return false;
     }
     QDir().mkpath(mediaDir);
-    return (!needHls || makeHls(ffmpeg, mediaDir, error))
-           && (!needMp4 || makeMp4(ffmpeg, mediaDir, error));
+    return (!needHls || makeHls(ffmpeg, mediaDir, error)) && (!needMp4 || makeMp4(ffmpeg, mediaDir, error));
 }

@@ -11,14 +11,14 @@
 
 struct Category {
     int id = 0;
-    int parentId = 0;       // 0 = top level
+    int parentId = 0; // 0 = top level
     QString name;
 };
 
 struct PlaySource {
-    QString name;           // may be empty: some sites leave a source unnamed
+    QString name; // may be empty: some sites leave a source unnamed
     QStringList episodeNames;
-    QStringList episodePaths;   // server-relative ("/media/clip.mp4"); the base URL is added when served
+    QStringList episodePaths; // server-relative ("/media/clip.mp4"); the base URL is added when served
 };
 
 struct SampleTitle {
@@ -32,29 +32,29 @@ struct SampleTitle {
     QString score;
     QString director;
     QStringList actors;
-    QString content;        // contains HTML tags on purpose
-    QString updated;        // vod_time, "yyyy-MM-dd hh:mm:ss"
+    QString content; // contains HTML tags on purpose
+    QString updated; // vod_time, "yyyy-MM-dd hh:mm:ss"
     int hits = 0;
-    int level = 0;          // 9 = featured
+    int level = 0; // 9 = featured
     QList<PlaySource> sources;
 };
 
 struct VideoQuery {
     int page = 1;
     int pageSize = 20;
-    std::optional<int> typeId;      // a top-level id includes its sub-categories
-    std::optional<int> level;       // exact match on SampleTitle::level
-    QString year;                   // "2023" or an inclusive range "1990-1999"
-    QString area;                   // exact
-    QString order;                  // "time" (also the default) or "hits"
-    QString keyword;                // case-insensitive substring of the name
+    std::optional<int> typeId; // a top-level id includes its sub-categories
+    std::optional<int> level; // exact match on SampleTitle::level
+    QString year; // "2023" or an inclusive range "1990-1999"
+    QString area; // exact
+    QString order; // "time" (also the default) or "hits"
+    QString keyword; // case-insensitive substring of the name
 };
 
 struct VideoPage {
     QList<const SampleTitle *> titles;
     int total = 0;
     int page = 1;
-    int pageCount = 0;              // 0 when nothing matches
+    int pageCount = 0; // 0 when nothing matches
     int pageSize = 20;
 };
 
@@ -62,8 +62,8 @@ class SampleCatalogue {
 public:
     // Titles with a known shape, for tests and manual checks.
     static constexpr int kFirstTitleId = 1001;
-    static constexpr int kEmptySourceNameTitleId = 1001;   // sources "A", "", "C"
-    static constexpr int kWebSourceTitleId = 1002;         // one source plays /web/episodeN.html
+    static constexpr int kEmptySourceNameTitleId = 1001; // sources "A", "", "C"
+    static constexpr int kWebSourceTitleId = 1002; // one source plays /web/episodeN.html
     static constexpr int kFiveSourcesTitleId = 1003;
     static constexpr int kFortyEpisodesTitleId = 1004;
     static constexpr int kTitleCount = 180;

@@ -38,8 +38,7 @@ bool StallTrap::open()
         return false;
     sockaddr_in addr = loopback(0);
     socklen_t len = sizeof addr;
-    if (::bind(m_listenFd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0
-        || ::listen(m_listenFd, 0) != 0
+    if (::bind(m_listenFd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || ::listen(m_listenFd, 0) != 0
         || ::getsockname(m_listenFd, reinterpret_cast<sockaddr *>(&addr), &len) != 0) {
         close();
         return false;
@@ -54,7 +53,7 @@ bool StallTrap::open()
             return false;
         }
         m_fillerFds << fd;
-        ::connect(fd, reinterpret_cast<const sockaddr *>(&target), sizeof target);   // EINPROGRESS
+        ::connect(fd, reinterpret_cast<const sockaddr *>(&target), sizeof target); // EINPROGRESS
     }
 
     // The first filler completes its handshake into the queue; only then is
@@ -62,8 +61,8 @@ bool StallTrap::open()
     pollfd first{m_fillerFds.first(), POLLOUT, 0};
     int soError = 0;
     socklen_t soLen = sizeof soError;
-    if (::poll(&first, 1, kFillWaitMs) != 1
-        || ::getsockopt(first.fd, SOL_SOCKET, SO_ERROR, &soError, &soLen) != 0 || soError != 0) {
+    if (::poll(&first, 1, kFillWaitMs) != 1 || ::getsockopt(first.fd, SOL_SOCKET, SO_ERROR, &soError, &soLen) != 0
+        || soError != 0) {
         close();
         return false;
     }

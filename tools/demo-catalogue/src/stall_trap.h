@@ -15,7 +15,7 @@ public:
     StallTrap(const StallTrap &) = delete;
     StallTrap &operator=(const StallTrap &) = delete;
 
-    bool open();            // true once the queue is known to be full
+    bool open(); // true once the queue is known to be full
     void close();
     bool isOpen() const { return m_listenFd >= 0; }
     quint16 port() const { return m_port; }

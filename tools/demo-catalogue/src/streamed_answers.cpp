@@ -44,7 +44,7 @@ HttpConnection::PieceSource oversized(qint64 bytes)
     constexpr int kRecords = 20;
     struct State {
         int record = 0;
-        qint64 nameLeft = -1;    // -1: the record's opening is next
+        qint64 nameLeft = -1; // -1: the record's opening is next
         bool opened = false;
         bool closed = false;
     };

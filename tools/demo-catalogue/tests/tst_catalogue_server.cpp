@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kSafetyWaitMs = 15000;    // only guards against a hung test, never expected to expire
+constexpr int kSafetyWaitMs = 15000; // only guards against a hung test, never expected to expire
 
 struct Reply {
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
@@ -188,7 +188,7 @@ QByteArray TestCatalogueServer::rawExchange(const QByteArray &request)
     connect(&socket, &QTcpSocket::readyRead, this, [&] { answer += socket.readAll(); });
     connect(&socket, &QTcpSocket::disconnected, this, [&] { closed = true; });
     socket.connectToHost(QHostAddress::LocalHost, m_server->port());
-    if (!QTest::qWaitFor([&] { return closed; }, kSafetyWaitMs))   // the server closes after answering
+    if (!QTest::qWaitFor([&] { return closed; }, kSafetyWaitMs)) // the server closes after answering
         return {};
     return answer + socket.readAll();
 }
@@ -203,8 +203,7 @@ void TestCatalogueServer::categoryList()
     QHash<int, int> childCount;
     for (const QJsonValue &v : classes) {
         const QJsonObject c = v.toObject();
-        QVERIFY2(c.value(u"type_id"_qs).isDouble() && c.value(u"type_pid"_qs).isDouble(),
-                 "ids go out as JSON numbers");
+        QVERIFY2(c.value(u"type_id"_qs).isDouble() && c.value(u"type_pid"_qs).isDouble(), "ids go out as JSON numbers");
         if (c.value(u"type_pid"_qs).toInt() == 0)
             topLevel.insert(c.value(u"type_id"_qs).toInt(), c.value(u"type_name"_qs).toString());
     }
@@ -234,8 +233,8 @@ void TestCatalogueServer::catalogueShape()
     const QJsonArray titles = allTitles();
     QVERIFY(titles.size() >= 150);
 
-    static const QStringList regions = {u"大陆"_qs, u"香港"_qs, u"台湾"_qs, u"美国"_qs,
-                                        u"韩国"_qs, u"日本"_qs, u"泰国"_qs, u"英国"_qs};
+    static const QStringList regions
+        = {u"大陆"_qs, u"香港"_qs, u"台湾"_qs, u"美国"_qs, u"韩国"_qs, u"日本"_qs, u"泰国"_qs, u"英国"_qs};
     static const QRegularExpression score(u"^\\d\\.\\d$"_qs);
     static const QRegularExpression episode(u"^第\\d{2}集\\$(.+)$"_qs);
     const QString base = m_server->baseUrl().toString();
@@ -248,11 +247,10 @@ void TestCatalogueServer::catalogueShape()
         const QJsonObject t = v.toObject();
         const int id = t.value(u"vod_id"_qs).toInt();
         QVERIFY(t.value(u"vod_id"_qs).isDouble() && t.value(u"type_id"_qs).isDouble());
-        for (const char *key : {"vod_name", "vod_pic", "vod_remarks", "vod_year", "vod_area", "type_name",
-                                "vod_score", "vod_director", "vod_actor", "vod_content",
-                                "vod_play_from", "vod_play_url", "vod_time"})
-            QVERIFY2(t.value(QLatin1String(key)).isString() && !t.value(QLatin1String(key)).toString().isEmpty(),
-                     key);
+        for (const char *key :
+             {"vod_name", "vod_pic", "vod_remarks", "vod_year", "vod_area", "type_name", "vod_score", "vod_director",
+              "vod_actor", "vod_content", "vod_play_from", "vod_play_url", "vod_time"})
+            QVERIFY2(t.value(QLatin1String(key)).isString() && !t.value(QLatin1String(key)).toString().isEmpty(), key);
         ids << id;
         names << t.value(u"vod_name"_qs).toString();
         QCOMPARE(t.value(u"vod_pic"_qs).toString(), base + u"/posters/%1.png"_qs.arg(id));
@@ -277,8 +275,8 @@ void TestCatalogueServer::catalogueShape()
                 const auto m = episode.match(e);
                 QVERIFY2(m.hasMatch(), qPrintable(e));
                 const QString url = m.captured(1);
-                QVERIFY2(playable.contains(url) || (id == SampleCatalogue::kWebSourceTitleId
-                                                    && url.startsWith(base + u"/web/episode"_qs)),
+                QVERIFY2(playable.contains(url)
+                             || (id == SampleCatalogue::kWebSourceTitleId && url.startsWith(base + u"/web/episode"_qs)),
                          qPrintable(url));
             }
         }
@@ -295,15 +293,16 @@ void TestCatalogueServer::catalogueShape()
 
 void TestCatalogueServer::videoListFilters_data()
 {
-    QTest::addColumn<int>("typeId");        // 0 = not sent
+    QTest::addColumn<int>("typeId"); // 0 = not sent
     QTest::addColumn<QString>("year");
     QTest::addColumn<QString>("area");
     QTest::addColumn<QString>("keyword");
-    QTest::addColumn<int>("level");         // -1 = not sent
+    QTest::addColumn<int>("level"); // -1 = not sent
     QTest::addColumn<QString>("order");
-    QTest::addColumn<int>("minMatches");    // keeps a row from passing on an empty result
+    QTest::addColumn<int>("minMatches"); // keeps a row from passing on an empty result
 
     const QString thisYear = QString::number(QDate::currentDate().year());
+    // clang-format off
     QTest::newRow("top level takes its sub-categories") << 1 << "" << "" << "" << -1 << "" << 30;
     QTest::newRow("sub-category") << 6 << "" << "" << "" << -1 << "" << 3;
     QTest::newRow("single year") << 0 << "2023" << "" << "" << -1 << "" << 2;
@@ -322,6 +321,7 @@ void TestCatalogueServer::videoListFilters_data()
     QTest::newRow("by time, in a category") << 4 << "" << "" << "" << -1 << "time" << 10;
     QTest::newRow("nothing matches") << 0 << "" << "" << "不存在的片名" << -1 << "" << 0;
     QTest::newRow("unknown category") << 999 << "" << "" << "" << -1 << "" << 0;
+    // clang-format on
 }
 
 void TestCatalogueServer::videoListFilters()
@@ -367,12 +367,18 @@ void TestCatalogueServer::videoListFilters()
         expectedIds << t.value(u"vod_id"_qs).toInt();
 
     QUrlQuery query(u"ac=videolist&at=json&t_rnd=1&pg=1&num=1000&pagesize=1000"_qs);
-    if (level >= 0) query.addQueryItem(u"level"_qs, QString::number(level));
-    if (typeId > 0) query.addQueryItem(u"t"_qs, QString::number(typeId));
-    if (!year.isEmpty()) query.addQueryItem(u"year"_qs, year);
-    if (!area.isEmpty()) query.addQueryItem(u"area"_qs, area);
-    if (!order.isEmpty()) query.addQueryItem(u"by"_qs, order);
-    if (!keyword.isEmpty()) query.addQueryItem(u"wd"_qs, keyword);
+    if (level >= 0)
+        query.addQueryItem(u"level"_qs, QString::number(level));
+    if (typeId > 0)
+        query.addQueryItem(u"t"_qs, QString::number(typeId));
+    if (!year.isEmpty())
+        query.addQueryItem(u"year"_qs, year);
+    if (!area.isEmpty())
+        query.addQueryItem(u"area"_qs, area);
+    if (!order.isEmpty())
+        query.addQueryItem(u"by"_qs, order);
+    if (!keyword.isEmpty())
+        query.addQueryItem(u"wd"_qs, keyword);
     const QJsonObject page = api(query.toString(QUrl::FullyEncoded));
 
     QCOMPARE(page.value(u"code"_qs).toInt(), 1);
@@ -385,7 +391,7 @@ void TestCatalogueServer::paging_data()
 {
     QTest::addColumn<QString>("sizeParams");
     QTest::addColumn<int>("page");
-    QTest::addColumn<int>("expectedSize");  // the page size the server should apply
+    QTest::addColumn<int>("expectedSize"); // the page size the server should apply
 
     QTest::newRow("default size") << "" << 1 << 20;
     QTest::newRow("num and pagesize") << "&num=25&pagesize=25" << 1 << 25;
@@ -417,7 +423,7 @@ void TestCatalogueServer::paging()
 void TestCatalogueServer::detail_data()
 {
     QTest::addColumn<QString>("ids");
-    QTest::addColumn<int>("expectedId");    // 0 = no record
+    QTest::addColumn<int>("expectedId"); // 0 = no record
 
     QTest::newRow("first") << "1001" << 1001;
     QTest::newRow("last") << QString::number(SampleCatalogue::kFirstTitleId + SampleCatalogue::kTitleCount - 1)
@@ -447,7 +453,7 @@ void TestCatalogueServer::detail()
         QVERIFY(list.isEmpty());
     } else {
         QCOMPARE(list.size(), 1);
-        QCOMPARE(list.first().toObject(), expected);    // the same record as in the lists
+        QCOMPARE(list.first().toObject(), expected); // the same record as in the lists
     }
 }
 
@@ -485,9 +491,7 @@ void TestCatalogueServer::rawRequests_data()
     QTest::addColumn<QByteArray>("request");
     QTest::addColumn<int>("status");
 
-    const auto get = [](const QByteArray &target) {
-        return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-    };
+    const auto get = [](const QByteArray &target) { return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"; };
     QTest::newRow("served page") << get("/web/episode1.html") << 200;
     QTest::newRow("plain dot-dot") << get("/web/../../secret.txt") << 403;
     QTest::newRow("dot-dot at the root") << get("/../secret.txt") << 403;
@@ -526,8 +530,8 @@ void TestCatalogueServer::byteRanges_data()
 {
     QTest::addColumn<QByteArray>("range");
     QTest::addColumn<int>("status");
-    QTest::addColumn<int>("from");      // expected slice of the file, -1 = no body
-    QTest::addColumn<int>("length");    // -1 = to the end
+    QTest::addColumn<int>("from"); // expected slice of the file, -1 = no body
+    QTest::addColumn<int>("length"); // -1 = to the end
 
     QTest::newRow("no range") << QByteArray() << 200 << 0 << -1;
     QTest::newRow("closed range") << QByteArray("bytes=0-9") << 206 << 0 << 10;
@@ -736,18 +740,16 @@ void TestCatalogueServer::overrides_data()
 
     QTest::newRow("server error") << "list" << 500 << QByteArray("{\"code\":0}") << QByteArray("application/json")
                                   << "list" << true;
-    QTest::newRow("other action untouched") << "list" << 500 << QByteArray("{}") << QByteArray("application/json")
-                                            << "config" << false;
-    QTest::newRow("catch-all") << "" << 200 << QByteArray("[]") << QByteArray("application/json")
-                               << "detail" << true;
-    QTest::newRow("not JSON") << "config" << 200 << QByteArray("<html>maintenance</html>")
-                              << QByteArray("text/html") << "config" << true;
-    QTest::newRow("no content") << "videolist" << 204 << QByteArray() << QByteArray("application/json")
-                                << "videolist" << true;
+    QTest::newRow("other action untouched")
+        << "list" << 500 << QByteArray("{}") << QByteArray("application/json") << "config" << false;
+    QTest::newRow("catch-all") << "" << 200 << QByteArray("[]") << QByteArray("application/json") << "detail" << true;
+    QTest::newRow("not JSON") << "config" << 200 << QByteArray("<html>maintenance</html>") << QByteArray("text/html")
+                              << "config" << true;
+    QTest::newRow("no content") << "videolist" << 204 << QByteArray() << QByteArray("application/json") << "videolist"
+                                << true;
     QTest::newRow("unusual success") << "videolist" << 203 << QByteArray("{\"list\":[]}")
                                      << QByteArray("application/json") << "videolist" << true;
-    QTest::newRow("not found") << "detail" << 404 << QByteArray("gone") << QByteArray("text/plain")
-                               << "detail" << true;
+    QTest::newRow("not found") << "detail" << 404 << QByteArray("gone") << QByteArray("text/plain") << "detail" << true;
 }
 
 void TestCatalogueServer::overrides()
@@ -795,12 +797,10 @@ void TestCatalogueServer::wrongTypeBodies()
     const QJsonObject record = detail.value(u"list"_qs).toArray().first().toObject();
 
     const QList<QPair<const char *, QJsonValue::Type>> expectedTypes = {
-        {"vod_id", QJsonValue::Bool},        {"vod_name", QJsonValue::Double},
-        {"vod_pic", QJsonValue::Bool},       {"vod_remarks", QJsonValue::Null},
-        {"vod_year", QJsonValue::Double},    {"vod_area", QJsonValue::Array},
-        {"type_id", QJsonValue::Object},     {"type_name", QJsonValue::Null},
-        {"vod_score", QJsonValue::Double},   {"vod_director", QJsonValue::Object},
-        {"vod_actor", QJsonValue::Array},    {"vod_content", QJsonValue::Object},
+        {"vod_id", QJsonValue::Bool},          {"vod_name", QJsonValue::Double},    {"vod_pic", QJsonValue::Bool},
+        {"vod_remarks", QJsonValue::Null},     {"vod_year", QJsonValue::Double},    {"vod_area", QJsonValue::Array},
+        {"type_id", QJsonValue::Object},       {"type_name", QJsonValue::Null},     {"vod_score", QJsonValue::Double},
+        {"vod_director", QJsonValue::Object},  {"vod_actor", QJsonValue::Array},    {"vod_content", QJsonValue::Object},
         {"vod_play_from", QJsonValue::Double}, {"vod_play_url", QJsonValue::Array},
     };
     for (const auto &[key, type] : expectedTypes)
@@ -850,13 +850,13 @@ void TestCatalogueServer::delayedAnswerComesAfterPromptOne()
     QNetworkReply *slow = start(apiUrl(u"ac=detail&ids=1001"_qs));
     connect(slow, &QNetworkReply::finished, this, [&] { finished << u"detail"_qs; });
     QSignalSpy received(m_server.get(), &CatalogueServer::requestReceived);
-    QVERIFY(received.wait(kSafetyWaitMs));      // the server holds the slow request...
+    QVERIFY(received.wait(kSafetyWaitMs)); // the server holds the slow request...
     QNetworkReply *prompt = start(apiUrl(u"ac=config"_qs));
     connect(prompt, &QNetworkReply::finished, this, [&] { finished << u"config"_qs; });
 
     const Reply slowReply = collect(slow);
     const Reply promptReply = collect(prompt);
-    QCOMPARE(finished, (QStringList{u"config"_qs, u"detail"_qs}));   // ...and answers it last
+    QCOMPARE(finished, (QStringList{u"config"_qs, u"detail"_qs})); // ...and answers it last
     QCOMPARE(promptReply.status, 200);
     if (overrideToo) {
         QCOMPARE(slowReply.status, 500);
@@ -890,17 +890,21 @@ void TestCatalogueServer::ensureMediaMakesPlayableStreams()
     const QByteArray m3u8 = playlist.readAll();
     QVERIFY(m3u8.contains("#EXT-X-PLAYLIST-TYPE:VOD"));
     QVERIFY(m3u8.contains("#EXT-X-ENDLIST"));
-    QCOMPARE(m3u8.count("#EXTINF:"), 5);    // 10 s in 2 s segments
+    QCOMPARE(m3u8.count("#EXTINF:"), 5); // 10 s in 2 s segments
     const QDateTime made = QFileInfo(playlistPath).lastModified();
 
     // Cached: the second call leaves the files alone.
     QVERIFY(m_server->ensureMedia());
     QCOMPARE(QFileInfo(playlistPath).lastModified(), made);
 
-    struct Expectation { QString path; QByteArray type; QByteArray begins; };
+    struct Expectation {
+        QString path;
+        QByteArray type;
+        QByteArray begins;
+    };
     const QList<Expectation> files = {
         {u"/media/hls/index.m3u8"_qs, "application/vnd.apple.mpegurl", "#EXTM3U"},
-        {u"/media/hls/segment000.ts"_qs, "video/mp2t", "G"},       // MPEG-TS sync byte 0x47
+        {u"/media/hls/segment000.ts"_qs, "video/mp2t", "G"}, // MPEG-TS sync byte 0x47
         {u"/media/clip.mp4"_qs, "video/mp4", QByteArray()},
     };
     for (const Expectation &e : files) {
