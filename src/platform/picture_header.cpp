@@ -113,11 +113,46 @@ Result jpeg(Bytes head)
     }
 }
 
+// The logical screen, then the first image's descriptor after the colour table and
+// any extensions. A decoder may size the picture by that image instead of the
+// screen (Qt does when the screen is far larger than the image, or announces 0), and
+// grows it to hold an image placed outside the screen; so on each axis the larger
+// of the two is what a decoder may allocate.
 Result gif(Bytes head)
 {
-    if (head.size() < 10)
+    if (head.size() < 13)
         return needMore();
-    return sized(le16(head, 6), le16(head, 8));
+    const qint64 screenWidth = le16(head, 6), screenHeight = le16(head, 8);
+    const uchar screenFlags = uchar(head[10]);
+    qsizetype at = 13;
+    if (screenFlags & 0x80)
+        at += 3 * (qsizetype(2) << (screenFlags & 7)); // the global colour table
+    for (;;) {
+        if (head.size() <= at)
+            return needMore();
+        const uchar block = uchar(head[at]);
+        if (block == 0x21) { // an extension: its label, then sub-blocks up to one of length 0
+            at += 2;
+            for (;;) {
+                if (head.size() <= at)
+                    return needMore();
+                const uchar length = uchar(head[at]);
+                at += 1 + length;
+                if (length == 0)
+                    break;
+            }
+            continue;
+        }
+        if (block != 0x2C)
+            return malformed(); // the end, or no block at all, before any image
+        if (head.size() < at + 9)
+            return needMore();
+        const qint64 left = le16(head, at + 1), top = le16(head, at + 3);
+        const qint64 width = le16(head, at + 5), height = le16(head, at + 7);
+        if (width == 0 || height == 0)
+            return malformed();
+        return sized(std::max(screenWidth, left + width), std::max(screenHeight, top + height));
+    }
 }
 
 // The information header of a device-independent bitmap at `at`: in a BMP after

@@ -10,7 +10,7 @@
 // keeps a processor busy for over a minute.
 //
 // Read: PNG (IHDR), JPEG (the frame header, after any number of segments), GIF
-// (the logical screen), BMP (the information header) and ICO/CUR (each entry,
+// (the logical screen and its first image), BMP (the information header) and ICO/CUR (each entry,
 // and the PNG header of an entry stored as PNG). In each of these formats the
 // size comes before the first pixel, so a decoder cannot draw anything of a
 // file whose size this reader has not seen.

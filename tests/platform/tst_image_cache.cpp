@@ -321,9 +321,22 @@ private slots:
         QTest::newRow("JPEG with a segment length 1")
             << QByteArray("\xFF\xD8\xFF\xE0\x00\x01", 6) << int(V::Malformed) << QSize();
 
-        QTest::newRow("GIF") << QByteArray("GIF87a\x2C\x01\xA4\x01\0\0\0", 13) << int(V::Fits) << QSize(300, 420);
+        // A GIF of 300×420 with a global colour table of 2 colours and a comment before its image.
+        const QByteArray gifScreen("GIF87a\x2C\x01\xA4\x01\x80\0\0\0\0\0\xFF\xFF\xFF", 19);
+        const QByteArray gifComment("\x21\xFE\x03"
+                                    "abc\0",
+                                    7);
+        const QByteArray gifImage("\x2C\0\0\0\0\x2C\x01\xA4\x01\0", 10);
+        QTest::newRow("GIF") << gifScreen + gifComment + gifImage << int(V::Fits) << QSize(300, 420);
+        QTest::newRow("GIF cut before its image") << gifScreen + gifComment << int(V::NeedMore) << QSize();
+        QTest::newRow("GIF ending before any image") << gifScreen + gifComment + ";" << int(V::Malformed) << QSize();
         QTest::newRow("GIF screen 65535×65535")
-            << QByteArray("GIF89a\xFF\xFF\xFF\xFF", 10) << int(V::TooLarge) << QSize(65535, 65535);
+            << QByteArray("GIF89a\xFF\xFF\xFF\xFF\0\0\0", 13) + gifImage << int(V::TooLarge) << QSize(65535, 65535);
+        // A small screen whose image lies 65535 rows down: a decoder sizes the
+        // picture by the image, 3072×65662.
+        QTest::newRow("GIF image placed far outside its screen")
+            << QByteArray::fromBase64("R0lGODlhAAwMDAwMDCwAAP////9/AAEAKAAAAAwMDAwMEVI=") << int(V::TooLarge)
+            << QSize(65535, 65662);
         QByteArray bmp = encoded(small, "BMP");
         bmp.replace(22, 4, QByteArray("\x30\xF8\xFF\xFF", 4)); // height -2000: stored top row first
         QTest::newRow("BMP stored top down") << bmp.left(26) << int(V::Fits) << QSize(300, 2000);
