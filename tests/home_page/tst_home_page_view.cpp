@@ -781,8 +781,8 @@ private slots:
         QVERIFY(reload());
     }
 
-    // OK on a card, in a home row or in a category's grid, opens its title's
-    // detail screen, once, on top of the home screen.
+    // OK on a card, in a home row or in a category's grid, or on either of the
+    // hero's buttons, opens its title's detail screen, once, on top of the home screen.
     void cardOpensItsDetail_data()
     {
         QTest::addColumn<QString>("section");
@@ -790,6 +790,8 @@ private slots:
         // clang-format off
         QTest::newRow("home row") << "首页" << "homeRow_0_card_0";
         QTest::newRow("category grid") << "电影" << "gridCard_0";
+        QTest::newRow("hero play button") << "首页" << "heroPlayButton";
+        QTest::newRow("hero detail button") << "首页" << "heroDetailButton";
         // clang-format on
     }
     void cardOpensItsDetail()
@@ -797,7 +799,10 @@ private slots:
         QFETCH(QString, section);
         QFETCH(QString, card);
         QVERIFY(openSection(section));
-        const QJsonArray titles = section == "首页" ? state()->rows().first().second : state()->videoRecords();
+        const QJsonArray titles = card.startsWith("hero") ? QJsonArray{state()->heroRecord()}
+                                  : section == "首页"     ? state()->rows().first().second
+                                                          : state()->videoRecords();
+        QVERIFY(!titles.isEmpty());
         QTRY_VERIFY(item(card));
         QQuickItem *navigation = item("navigation");
         QCOMPARE(navigation->property("depth").toInt(), 1);

@@ -12,6 +12,9 @@ Item {
     // The height of the screen the hero sits on, in logical pixels.
     required property real screenHeight
 
+    // Both buttons open the featured title's detail screen.
+    signal opened(string titleId)
+
     height: homeState.hasHero ? Math.round(screenHeight * 0.7) : 300
 
     Column {
@@ -89,7 +92,7 @@ Item {
             TVFocusable {
                 objectName: "heroPlayButton"
                 focusScale: 1.1
-                onTapped: hero.homeState.toDetail(hero.title.hasId ? hero.title.titleId : undefined)
+                onTapped: hero.opened(hero.title.titleId)
 
                 Rectangle {
                     width: playRow.width + 80
@@ -123,7 +126,7 @@ Item {
             TVFocusable {
                 objectName: "heroDetailButton"
                 focusScale: 1.1
-                onTapped: hero.homeState.toDetail(hero.title.hasId ? hero.title.titleId : undefined)
+                onTapped: hero.opened(hero.title.titleId)
 
                 Rectangle {
                     width: infoRow.width + 60

@@ -41,6 +41,7 @@ ListView {
         width: column.width
         screenHeight: column.height
         homeState: column.homeState
+        onOpened: titleId => column.navigation?.openDetail(titleId)
     }
 
     model: homeState.homeRows
