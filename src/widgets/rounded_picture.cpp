@@ -44,9 +44,15 @@ QCache<QString, QImage> &recentCuts()
     return cuts;
 }
 
-QString cutKey(const QUrl &source, QSize size, qreal radius)
+QString cutKey(const QUrl &source, QSize size, const RoundedPicture::Cut &cut)
 {
-    return QStringLiteral("%1x%2r%3 ").arg(size.width()).arg(size.height()).arg(radius) + source.toString();
+    return QStringLiteral("%1x%2r%3%4b%5")
+               .arg(size.width())
+               .arg(size.height())
+               .arg(cut.radius)
+               .arg(cut.topAligned ? QStringLiteral("t") : QString())
+               .arg(cut.brightness)
+           + cut.groundColor.name() + u' ' + source.toString();
 }
 
 qsizetype kibOf(qsizetype bytes)
@@ -122,10 +128,38 @@ void RoundedPicture::setSource(const QUrl &source)
 
 void RoundedPicture::setRadius(qreal radius)
 {
-    if (qFuzzyCompare(radius, m_radius))
+    if (qFuzzyCompare(radius, m_cut.radius))
         return;
-    m_radius = radius;
+    m_cut.radius = radius;
     emit radiusChanged();
+    decode();
+}
+
+void RoundedPicture::setTopAligned(bool topAligned)
+{
+    if (topAligned == m_cut.topAligned)
+        return;
+    m_cut.topAligned = topAligned;
+    emit topAlignedChanged();
+    decode();
+}
+
+void RoundedPicture::setBrightness(qreal brightness)
+{
+    brightness = std::clamp<qreal>(brightness, 0, 1);
+    if (qFuzzyCompare(brightness, m_cut.brightness))
+        return;
+    m_cut.brightness = brightness;
+    emit brightnessChanged();
+    decode();
+}
+
+void RoundedPicture::setGroundColor(const QColor &color)
+{
+    if (color == m_cut.groundColor)
+        return;
+    m_cut.groundColor = color;
+    emit groundColorChanged();
     decode();
 }
 
@@ -194,16 +228,18 @@ void RoundedPicture::decode()
     if (m_data.isEmpty() || size.isEmpty())
         return; // the cut follows the picture or the size, whichever comes last
     const quint64 serial = ++m_decodeSerial;
-    const QString key = cutKey(m_source, size, m_radius * ratio);
+    Cut cut = m_cut;
+    cut.radius *= ratio;
+    const QString key = cutKey(m_source, size, cut);
     cancelCut();
     if (const QImage *cut = recentCuts().object(key))
         return show(*cut);
     m_cutCancelled = std::make_shared<std::atomic<bool>>(false);
-    cutPool().start([self = QPointer<RoundedPicture>(this), data = m_data, size, radius = m_radius * ratio, serial, key,
-                     cancelled = m_cutCancelled] {
+    cutPool().start(
+        [self = QPointer<RoundedPicture>(this), data = m_data, size, cut, serial, key, cancelled = m_cutCancelled] {
         if (*cancelled)
             return; // dropped while it waited for a thread
-        const QImage image = cutOut(data, size, radius, cancelled.get());
+        const QImage image = cutOut(data, size, cut, cancelled.get());
         if (*cancelled)
             return;
         QMetaObject::invokeMethod(
@@ -235,7 +271,7 @@ void RoundedPicture::show(const QImage &cut)
     setStatus(Ready);
 }
 
-QImage RoundedPicture::cutOut(const QByteArray &data, QSize size, qreal radius, const std::atomic<bool> *cancelled)
+QImage RoundedPicture::cutOut(const QByteArray &data, QSize size, const Cut &cut, const std::atomic<bool> *cancelled)
 {
     if (size.isEmpty())
         return {};
@@ -255,26 +291,44 @@ QImage RoundedPicture::cutOut(const QByteArray &data, QSize size, qreal radius, 
         return {};
     if (original.isValid() && !original.isEmpty()) {
         const qreal scale = std::max(qreal(size.width()) / original.width(), qreal(size.height()) / original.height());
-        reader.setScaledSize(QSize(qCeil(original.width() * scale), qCeil(original.height() * scale)));
+        // Enlarged only below, and only the part that shows.
+        if (scale < 1)
+            reader.setScaledSize(QSize(qCeil(original.width() * scale), qCeil(original.height() * scale)));
     }
-    QImage picture = reader.read();
+    const QImage picture = reader.read();
     if (picture.isNull())
         return {};
-    if (picture.width() < size.width() || picture.height() < size.height())
-        picture = picture.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    // The part of the picture that covers the item (its middle, or its top), at
+    // the item's size: a small picture is enlarged only where it shows.
+    const qreal scale = std::max(qreal(size.width()) / picture.width(), qreal(size.height()) / picture.height());
+    const QSizeF shown(size.width() / scale, size.height() / scale);
+    const QRectF part(
+        QPointF((picture.width() - shown.width()) / 2, cut.topAligned ? 0 : (picture.height() - shown.height()) / 2),
+        shown);
+    const QImage covering = picture.copy(part.toAlignedRect().intersected(picture.rect()))
+                                .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 
-    QImage cut(size, QImage::Format_ARGB32_Premultiplied);
-    cut.fill(Qt::transparent);
-    QPainter painter(&cut);
+    const QRectF whole(QPointF(0, 0), QSizeF(size));
+    const bool square = cut.radius <= 0;
+    // Without round corners the picture is opaque: drawn as a copy, not a blend.
+    QImage result(size, square ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    result.fill(square ? Qt::black : Qt::transparent);
+    QPainter painter(&result);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    // The middle of the picture, as a crop keeps it.
-    QBrush brush(picture);
-    brush.setTransform(
-        QTransform::fromTranslate((size.width() - picture.width()) / 2, (size.height() - picture.height()) / 2));
-    painter.setBrush(brush);
-    painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius, radius);
-    return cut;
+    painter.setBrush(covering);
+    if (square)
+        painter.drawRect(whole);
+    else
+        painter.drawRoundedRect(whole, cut.radius, cut.radius);
+    if (cut.brightness < 1) {
+        // The ground over the picture only, so the corners stay transparent.
+        QColor ground = cut.groundColor;
+        ground.setAlphaF(1 - cut.brightness);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        painter.fillRect(whole, ground);
+    }
+    return result;
 }
 
 QSGNode *RoundedPicture::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)

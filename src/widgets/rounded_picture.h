@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QPointer>
 #include <QQuickItem>
@@ -30,6 +31,14 @@ class RoundedPicture : public QQuickItem {
 
     Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
+    // Keep the top of a picture taller than the item instead of its middle.
+    Q_PROPERTY(bool topAligned READ topAligned WRITE setTopAligned NOTIFY topAlignedChanged)
+    // Below 1 the picture is darkened as if seen through black at that opacity,
+    // and stays opaque: a screen-wide picture is then drawn as a plain copy
+    // instead of blended (at 4K the blend of a whole screen cost tens of ms).
+    Q_PROPERTY(qreal brightness READ brightness WRITE setBrightness NOTIFY brightnessChanged)
+    // What the picture is darkened towards: the colour of the screen beneath it.
+    Q_PROPERTY(QColor groundColor READ groundColor WRITE setGroundColor NOTIFY groundColorChanged)
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
 
 public:
@@ -42,19 +51,40 @@ public:
 
     QUrl source() const { return m_source; }
     void setSource(const QUrl &source);
-    qreal radius() const { return m_radius; }
+    qreal radius() const { return m_cut.radius; }
     void setRadius(qreal radius);
     Status status() const { return m_status; }
+    bool topAligned() const { return m_cut.topAligned; }
+    void setTopAligned(bool topAligned);
+    qreal brightness() const { return m_cut.brightness; }
+    void setBrightness(qreal brightness);
+    QColor groundColor() const { return m_cut.groundColor; }
+    void setGroundColor(const QColor &color);
 
-    // The picture in `data` cropped to `size` and cut to `radius`; a null image
-    // when it cannot be read, announces too many pixels, or `cancelled` turns
-    // true while it is decoded. Any thread.
-    static QImage cutOut(const QByteArray &data, QSize size, qreal radius,
+    // How a picture is cut, in device pixels.
+    struct Cut {
+        qreal radius = 0;
+        bool topAligned = false;
+        qreal brightness = 1;
+        QColor groundColor = Qt::black;
+    };
+
+    // The picture in `data` cropped to `size` as `cut` says; a null image when it
+    // cannot be read, announces too many pixels, or `cancelled` turns true while
+    // it is decoded. Any thread.
+    static QImage cutOut(const QByteArray &data, QSize size, const Cut &cut,
                          const std::atomic<bool> *cancelled = nullptr);
+    static QImage cutOut(const QByteArray &data, QSize size, qreal radius, const std::atomic<bool> *cancelled = nullptr)
+    {
+        return cutOut(data, size, Cut{radius}, cancelled);
+    }
 
 signals:
     void sourceChanged();
     void radiusChanged();
+    void topAlignedChanged();
+    void brightnessChanged();
+    void groundColorChanged();
     void statusChanged();
 
 protected:
@@ -71,7 +101,7 @@ private:
     void setStatus(Status status);
 
     QUrl m_source;
-    qreal m_radius = 0;
+    Cut m_cut; // its radius in logical pixels
     Status m_status = Null;
     QPointer<QNetworkReply> m_reply;
     QByteArray m_data; // the file, kept to cut it again at a new size

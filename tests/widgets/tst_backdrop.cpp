@@ -1,47 +1,105 @@
-// Screen-wide pictures: they cover the box, decoded no wider than it and never
-// enlarged (a small poster behind a whole screen once became 1920×2688 pixels).
+// Screen-wide pictures: cut at the pixels the box fills, the top of a tall picture
+// kept, darkened in the picture itself towards the ground beneath and opaque, so a
+// frame draws them as a copy; never larger than the box.
+#include "rounded_picture.h"
+
+#include <QBuffer>
 #include <QImage>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 
+namespace {
+
+// Red above, blue below.
+QByteArray topAndBottom(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QPainter(&picture).fillRect(0, 0, size.width(), size.height() / 2, Qt::red);
+    QByteArray file;
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return file;
+}
+
+} // namespace
+
 class BackdropTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void coversTheBoxWithoutEnlargingThePicture_data()
+    void coversTheBoxFromTheTop_data()
     {
-        QTest::addColumn<QSize>("pictureSize");
-        QTest::addColumn<QSize>("decodedSize");
-        QTest::addColumn<QRectF>("drawnRect");
-
-        // Box 1920×1080. A portrait picture covers it by width, top-aligned;
-        // a picture wider than the box is cut at both sides.
-        QTest::newRow("small poster keeps its size") << QSize(30, 42) << QSize(30, 42) << QRectF(0, 0, 1920, 2688);
-        QTest::newRow("large poster shrinks to the box's width")
-            << QSize(3000, 4200) << QSize(1920, 2688) << QRectF(0, 0, 1920, 2688);
-        QTest::newRow("wide picture shrinks, then covers by height")
-            << QSize(4000, 1000) << QSize(1920, 480) << QRectF(-1200, 0, 4320, 1080);
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<bool>("topAligned");
+        QTest::addColumn<QColor>("top");
+        QTest::addColumn<QColor>("bottom");
+        // Box 1920×1080. A portrait picture covers it by width: from its top only
+        // red shows; around its middle both halves.
+        QTest::newRow("small poster, top") << QSize(30, 42) << true << QColor(Qt::red) << QColor(Qt::red);
+        QTest::newRow("large poster, top") << QSize(3000, 4200) << true << QColor(Qt::red) << QColor(Qt::red);
+        QTest::newRow("small poster, middle") << QSize(30, 42) << false << QColor(Qt::red) << QColor(Qt::blue);
+        // A wide picture covers by height and loses its sides.
+        QTest::newRow("wide picture") << QSize(4000, 1000) << true << QColor(Qt::red) << QColor(Qt::blue);
     }
 
-    void coversTheBoxWithoutEnlargingThePicture()
+    void coversTheBoxFromTheTop()
     {
-        QFETCH(QSize, pictureSize);
-        QFETCH(QSize, decodedSize);
-        QFETCH(QRectF, drawnRect);
+        QFETCH(QSize, picture);
+        QFETCH(bool, topAligned);
+        QFETCH(QColor, top);
+        QFETCH(QColor, bottom);
+        const QSize box(1920, 1080);
+        const QImage cut = RoundedPicture::cutOut(topAndBottom(picture), box, RoundedPicture::Cut{0, topAligned, 1});
+        QCOMPARE(cut.size(), box);
+        QVERIFY(!cut.hasAlphaChannel()); // opaque: drawn as a copy
+        QCOMPARE(QColor(cut.pixel(box.width() / 2, 2)), top);
+        QCOMPARE(QColor(cut.pixel(box.width() / 2, box.height() - 3)), bottom);
+    }
 
+    // Darkened as if seen through the ground at that opacity: the picture times
+    // its brightness plus the ground times the rest.
+    void darkensTowardsTheGround_data()
+    {
+        QTest::addColumn<qreal>("brightness");
+        QTest::addColumn<QColor>("ground");
+        QTest::addColumn<QColor>("expected");
+        QTest::newRow("over black") << 0.4 << QColor(Qt::black) << QColor(102, 0, 0);
+        QTest::newRow("over a dark grey") << 0.2 << QColor(15, 15, 15) << QColor(63, 12, 12);
+        QTest::newRow("full brightness") << 1.0 << QColor(Qt::black) << QColor(Qt::red);
+    }
+
+    void darkensTowardsTheGround()
+    {
+        QFETCH(qreal, brightness);
+        QFETCH(QColor, ground);
+        QFETCH(QColor, expected);
+        RoundedPicture::Cut cut{0, true, brightness};
+        cut.groundColor = ground;
+        const QImage image = RoundedPicture::cutOut(topAndBottom(QSize(300, 420)), QSize(640, 360), cut);
+        const QColor pixel = image.pixelColor(320, 10);
+        QVERIFY2(qAbs(pixel.red() - expected.red()) <= 1 && qAbs(pixel.green() - expected.green()) <= 1
+                     && qAbs(pixel.blue() - expected.blue()) <= 1,
+                 qPrintable(pixel.name()));
+        QCOMPARE(pixel.alpha(), 255);
+    }
+
+    // The item as screens use it: shown once its picture is cut at the box's size.
+    void backdropItemShowsThePicture()
+    {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QImage picture(pictureSize, QImage::Format_RGB32);
-        picture.fill(Qt::darkCyan);
-        const QString file = dir.filePath(QStringLiteral("picture.png"));
-        QVERIFY(picture.save(file));
+        QFile file(dir.filePath(QStringLiteral("picture.png")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(topAndBottom(QSize(300, 420))) > 0);
+        file.close();
 
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
@@ -51,22 +109,17 @@ private slots:
             import Solvanto
             Window {
                 width: 1920; height: 1080
-                Backdrop { objectName: "backdrop"; width: 1920; height: 1080 }
+                Backdrop { objectName: "backdrop"; width: 1920; height: 1080; brightness: 0.4 }
             })",
                           QUrl());
         std::unique_ptr<QObject> window(component.create());
         QVERIFY2(window, qPrintable(component.errorString()));
         auto *backdrop = window->findChild<QQuickItem *>(QStringLiteral("backdrop"));
         QVERIFY(backdrop);
-        backdrop->setProperty("source", QUrl::fromLocalFile(file));
-        auto *shown = backdrop->findChild<QQuickItem *>(QStringLiteral("backdropPicture"));
-        QVERIFY(shown);
-        QTRY_COMPARE(shown->property("status").toInt(), 1); // Image.Ready
-
-        QCOMPARE(QSizeF(shown->implicitWidth(), shown->implicitHeight()), QSizeF(decodedSize));
-        QCOMPARE(QRectF(shown->x(), shown->y(), shown->width(), shown->height()), drawnRect);
-        QVERIFY(shown->isVisible());
-        QVERIFY(backdrop->clip());
+        QCOMPARE(backdrop->property("topAligned").toBool(), true);
+        QCOMPARE(backdrop->property("radius").toReal(), 0.0);
+        backdrop->setProperty("source", QUrl::fromLocalFile(file.fileName()));
+        QTRY_COMPARE(backdrop->property("status").toInt(), int(RoundedPicture::Ready));
     }
 };
 

@@ -19,7 +19,8 @@ FocusScope {
         objectName: "detailBackdrop"
         anchors.fill: parent
         source: content.title.pic ?? ""
-        opacity: 0.2
+        brightness: 0.2
+        groundColor: Qt.rgba(15 / 255, 15 / 255, 15 / 255, 1)
     }
 
     Rectangle {

@@ -14,6 +14,6 @@ Rectangle {
     Backdrop {
         anchors.fill: parent
         source: background.pic
-        opacity: 0.4
+        brightness: 0.4
     }
 }
