@@ -249,7 +249,10 @@ void RoundedPicture::decode()
                 return;
             if (image.isNull())
                 return self->setStatus(Error);
-            recentCuts().insert(key, new QImage(image), kibOf(image.sizeInBytes()));
+            // A screen-wide cut would push out the posters of whole rows: it is
+            // made again when needed instead.
+            if (kibOf(image.sizeInBytes()) <= kCutsKiB / 4)
+                recentCuts().insert(key, new QImage(image), kibOf(image.sizeInBytes()));
             self->show(image);
             },
             Qt::QueuedConnection);
