@@ -17,9 +17,9 @@ ApplicationWindow {
     palette.window: Theme.background
     palette.windowText: Theme.bodyText
     palette.text: Theme.bodyText
-    palette.highlight: Theme.primary
+    palette.highlight: Theme.accent
 
-    Behavior on color { ColorAnimation { duration: Theme.themeChangeDuration } }
+    Behavior on color { ColorAnimation { duration: Theme.focusDuration } }
 
     Binding {
         target: DisplayScale

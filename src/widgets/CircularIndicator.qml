@@ -4,7 +4,6 @@ import Solvanto
 // The app's busy indicator where a screen waits for its own data: a red
 // turning ring.
 SpinningRingIndicator {
-    color: Theme.primary
     size: 36
     lineWidth: 4
     duration: 1000

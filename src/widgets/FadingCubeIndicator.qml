@@ -1,13 +1,14 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Solvanto
 
 // Loading indicator: four cubes in a square turned on its corner, folding in
 // and fading out one after the other, clockwise.
 Item {
     id: indicator
 
-    property color color: "white"
+    property color color: Theme.accent
     property real size: 50
     property int duration: 2400
 

@@ -9,7 +9,7 @@ Text {
 
     text: name
     textFormat: Text.PlainText
-    color: "white"
+    color: Theme.primaryText
     font.family: Theme.iconFontFamily
     font.pixelSize: size
 }

@@ -1,10 +1,11 @@
 import QtQuick
+import Solvanto
 
 // Loading indicator: a disc that grows from nothing while it fades out.
 Item {
     id: indicator
 
-    property color color: "white"
+    property color color: Theme.accent
     property real size: 50
     property int duration: 1000
 

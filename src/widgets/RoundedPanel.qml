@@ -16,7 +16,7 @@ Rectangle {
     // middle: it would otherwise draw the whole layer again at every frame.
     property alias overlay: overlayHolder.data
 
-    radius: 8
+    radius: Theme.radiusM
 
     Item {
         id: holder

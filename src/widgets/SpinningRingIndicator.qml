@@ -1,11 +1,12 @@
 import QtQuick
+import Solvanto
 
 // Loading indicator: an open ring turning. The ring is painted once; only
 // its rotation animates, on the render thread.
 Item {
     id: indicator
 
-    property color color: "white"
+    property color color: Theme.accent
     property real size: 30
     property real lineWidth: 3
     property int duration: 1200

@@ -8,7 +8,7 @@ import Solvanto
 // (SpatialNavigator), and a click leaves the focus where it is.
 //
 //     TVFocusable {
-//         focusScale: 1.1
+//         focusScale: Theme.focusScale
 //         onTapped: state.open()
 //         Text { text: "播放" }        // the content, 3 px inside the frame
 //     }
@@ -20,7 +20,7 @@ Item {
     default property alias content: contentHolder.data
     // The size factor while focused. Item already has `scale`, hence the name.
     property real focusScale: 1.0
-    property real borderRadius: 8
+    property real borderRadius: Theme.radiusM
     // False skips the rounded clip (and its offscreen layer) for content that
     // already stays inside the rounded shape.
     property bool clipContent: true
@@ -69,7 +69,7 @@ Item {
         anchors.fill: parent
         scale: tile.isFocused ? tile.focusScale : 1
 
-        Behavior on scale { NumberAnimation { duration: 200; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1] } }
+        Behavior on scale { NumberAnimation { duration: Theme.focusDuration; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.focusCurve } }
 
         // White, 30 % opaque, blur radius 15, spread 2, no offset; drawn only
         // while the tile is focused or fading. A shader computes it; without
@@ -85,7 +85,7 @@ Item {
             // pictures' margin.
             readonly property int reach: 30
 
-            Behavior on strength { NumberAnimation { duration: 200; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1] } }
+            Behavior on strength { NumberAnimation { duration: Theme.focusDuration; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.focusCurve } }
 
             anchors.fill: parent
             anchors.margins: -reach
@@ -166,9 +166,9 @@ Item {
             radius: tile.borderRadius
             color: "transparent"
             border.width: tile.frameWidth
-            border.color: tile.isFocused ? "white" : "#00ffffff"
+            border.color: tile.isFocused ? Theme.focusFrame : Theme.focusFrameHidden
 
-            Behavior on border.color { ColorAnimation { duration: 200; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1] } }
+            Behavior on border.color { ColorAnimation { duration: Theme.focusDuration; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.focusCurve } }
         }
     }
 }

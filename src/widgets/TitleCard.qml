@@ -32,13 +32,16 @@ TVFocusable {
 
     readonly property bool centred: look === "row" || look === "grid"
     readonly property bool portrait: look === "history"
+    // The remarks' fade at the poster's foot, darker than a scrim: yellow
+    // remarks must stay legible over any poster.
+    readonly property color remarksFade: Qt.rgba(0, 0, 0, 0.9)
 
     signal opened(string titleId)
 
     onTapped: card.opened(card.titleId)
 
-    focusScale: Theme.cardFocusScale
-    borderRadius: Theme.cardRadius
+    focusScale: Theme.focusScale
+    borderRadius: Theme.radiusM
     // The poster panel cuts itself to its rounded corners and the texts stay
     // inside: a second offscreen layer per card would only cost memory.
     clipContent: false
@@ -53,8 +56,8 @@ TVFocusable {
             id: poster
             width: layout.width
             height: card.portrait ? Math.round(width / 0.7) : layout.height - texts.height
-            radius: Theme.cardRadius
-            color: card.look === "result" ? Qt.rgba(1, 1, 1, 0.1) : Theme.surface
+            radius: Theme.radiusM
+            color: card.look === "result" ? Theme.fill : Theme.surface
 
             // Decoded at the size shown, with its own rounded corners: the
             // software renderer cuts the panel only to a rectangle.
@@ -68,9 +71,7 @@ TVFocusable {
             overlay: PulseIndicator {
                 anchors.centerIn: parent
                 visible: image.status === RoundedPicture.Loading
-                color: Theme.primary
                 size: 30
-                duration: 1000
             }
 
             IconText {
@@ -79,7 +80,7 @@ TVFocusable {
                 visible: image.status === RoundedPicture.Error || image.status === RoundedPicture.Null
                 name: "image_not_supported"
                 size: card.look === "result" ? 32 : 40
-                color: Theme.grey
+                color: Theme.mutedText
             }
 
             // Remarks over a dark fade at the bottom edge, its corners as the
@@ -87,25 +88,25 @@ TVFocusable {
             Rectangle {
                 anchors.bottom: parent.bottom
                 width: parent.width
-                height: remarksText.implicitHeight + 20
+                height: remarksText.implicitHeight + 2 * Theme.spaceS
                 radius: poster.radius
                 visible: !card.portrait && card.remarks !== ""
                 gradient: Gradient {
                     GradientStop { position: 0.0; color: "transparent" }
-                    GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.9) }
+                    GradientStop { position: 1.0; color: card.remarksFade }
                 }
 
                 Text {
                     id: remarksText
                     objectName: "cardRemarks"
-                    x: 10
-                    y: 10
-                    width: parent.width - 20
+                    x: Theme.spaceS
+                    y: Theme.spaceS
+                    width: parent.width - 2 * Theme.spaceS
                     horizontalAlignment: card.centred ? Text.AlignHCenter : Text.AlignLeft
                     text: card.remarks
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    color: card.centred ? Theme.amber : "white"
+                    color: card.centred ? Theme.notice : Theme.primaryText
                     font.pixelSize: card.centred ? Theme.bodySize : Theme.smallSize
                     font.bold: true
                 }
@@ -122,7 +123,7 @@ TVFocusable {
 
                 Item {
                     width: parent.width
-                    height: captionText.height + 10
+                    height: captionText.height + 2 * Theme.spaceXS
                     clip: true
 
                     // Drawn opaque and made translucent as one picture: the
@@ -134,7 +135,7 @@ TVFocusable {
                         width: parent.width
                         height: parent.height + strip.height + radius
                         radius: poster.radius
-                        color: "black"
+                        color: Theme.background
                         opacity: 0.54
                         layer.enabled: GraphicsInfo.api === GraphicsInfo.Software
                     }
@@ -142,15 +143,15 @@ TVFocusable {
                     Text {
                         id: captionText
                         objectName: "cardCaption"
-                        x: 5
-                        y: 5
-                        width: parent.width - 10
+                        x: Theme.spaceXS
+                        y: Theme.spaceXS
+                        width: parent.width - 2 * Theme.spaceXS
                         horizontalAlignment: Text.AlignHCenter
                         text: card.caption
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         maximumLineCount: 1
-                        color: Theme.amber
+                        color: Theme.notice
                         font.pixelSize: Theme.captionSize
                     }
                 }
@@ -178,7 +179,7 @@ TVFocusable {
                             width: strip.width
                             height: 2 * radius
                             radius: poster.radius
-                            color: Theme.primary
+                            color: Theme.accent
                         }
                     }
                 }
@@ -188,28 +189,28 @@ TVFocusable {
         Column {
             id: texts
             width: layout.width
-            leftPadding: 5
-            rightPadding: 5
-            topPadding: card.portrait ? 8 : card.look === "result" ? 10 : 12
-            bottomPadding: card.centred ? 5 : 0
+            leftPadding: Theme.spaceXS
+            rightPadding: Theme.spaceXS
+            topPadding: card.portrait ? 8 : card.look === "result" ? Theme.spaceS : 12
+            bottomPadding: card.centred ? Theme.spaceXS : 0
             spacing: 4
 
             Text {
                 objectName: "cardName"
-                width: texts.width - 10
+                width: texts.width - 2 * Theme.spaceXS
                 horizontalAlignment: card.centred ? Text.AlignHCenter : Text.AlignLeft
                 text: card.name
                 textFormat: Text.PlainText
                 maximumLineCount: 1
                 elide: Text.ElideRight
-                color: "white"
+                color: Theme.primaryText
                 font.pixelSize: card.look === "row" ? Theme.smallSize
-                              : card.look === "result" ? Theme.titleSize : Theme.bodySize
+                              : card.look === "result" ? Theme.mediumSize : Theme.bodySize
                 font.bold: card.centred
             }
             Text {
                 objectName: "cardSubtitle"
-                width: texts.width - 10
+                width: texts.width - 2 * Theme.spaceXS
                 visible: card.look !== "result"
                 horizontalAlignment: card.centred ? Text.AlignHCenter : Text.AlignLeft
                 text: card.subtitle
@@ -217,8 +218,7 @@ TVFocusable {
                 maximumLineCount: 1
                 elide: Text.ElideRight
                 color: card.portrait ? Theme.faintText : Theme.dimText
-                font.pixelSize: card.look === "row" ? Theme.captionSize
-                              : card.portrait ? 11 : Theme.smallSize
+                font.pixelSize: card.look === "row" ? Theme.captionSize : Theme.smallSize
             }
         }
     }

@@ -9,6 +9,7 @@ list(APPEND UI_QML_FILES
   widgets/SoftShadow.qml
   widgets/Backdrop.qml
   widgets/IconText.qml
+  widgets/PillButton.qml
   widgets/FadingCubeIndicator.qml
   widgets/PulseIndicator.qml
   widgets/SpinningRingIndicator.qml

@@ -13,6 +13,8 @@ Popup {
     required property string version
     required property string link
     required property string description
+    // The notice's grey box: the dialog's own.
+    readonly property color noticeFill: Qt.rgba(50 / 255, 50 / 255, 50 / 255, 1)
 
     anchors.centerIn: Overlay.overlay
     // The overlay is outside the scaled interface: the dialog scales itself.
@@ -20,16 +22,21 @@ Popup {
     scale: DisplayScale.factor
     transformOrigin: Popup.TopLeft
     width: 450
-    padding: 30
+    padding: Theme.spaceXL
     modal: true
     focus: true
     closePolicy: Popup.NoAutoClose
 
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.6) }
+    Overlay.modal: Rectangle {
+        // The dimming over the screen behind: the dialog's own.
+        readonly property color modalScrim: Qt.rgba(0, 0, 0, 0.6)
+
+        color: modalScrim
+    }
 
     background: Rectangle {
-        color: Qt.rgba(30 / 255, 30 / 255, 30 / 255, 1)
-        radius: 15
+        color: Theme.surface
+        radius: Theme.radiusXL
     }
 
     UpdateDialogState {
@@ -71,11 +78,11 @@ Popup {
             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             maximumLineCount: 2
             elide: Text.ElideRight
-            color: "white"
-            font.pixelSize: 24
+            color: Theme.primaryText
+            font.pixelSize: Theme.headingSize
             font.bold: true
         }
-        Item { width: 1; height: 20 }
+        Item { width: 1; height: Theme.spaceL }
         Flickable {
             id: descriptionView
             objectName: "updateDescriptionView"
@@ -104,53 +111,35 @@ Popup {
                 text: dialog.description
                 textFormat: Text.PlainText
                 wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-                color: Qt.rgba(1, 1, 1, 0.7)
-                font.pixelSize: 16
+                color: Theme.bodyText
+                font.pixelSize: Theme.mediumSize
             }
         }
-        Item { width: 1; height: 60 }
+        Item { width: 1; height: 2 * Theme.spaceXL }
         Row {
             anchors.right: parent.right
-            spacing: 20
+            spacing: Theme.spaceL
 
-            TVFocusable {
+            PillButton {
                 objectName: "laterButton"
                 anchors.verticalCenter: parent.verticalCenter
-                focusScale: 1.1
+                look: "flat"
+                textColor: Theme.mutedText
+                text: qsTr("以后再说")
+                fontSize: Theme.mediumSize
                 onTapped: dialog.close()
-
-                Item {
-                    width: laterText.width + 40
-                    height: laterText.height + 20
-                    Text {
-                        id: laterText
-                        anchors.centerIn: parent
-                        text: qsTr("以后再说")
-                        color: Theme.grey
-                        font.pixelSize: 16
-                    }
-                }
             }
-            TVFocusable {
+            PillButton {
                 objectName: "updateButton"
                 anchors.verticalCenter: parent.verticalCenter
-                focusScale: 1.1
+                look: "filled"
+                radius: Theme.radiusM
+                horizontalPadding: Theme.spaceXL
+                verticalPadding: Theme.tileGap
+                text: dialogState.updateCaption
+                fontSize: Theme.mediumSize
+                bold: true
                 onTapped: dialogState.startDownload()
-
-                Rectangle {
-                    width: updateText.width + 60
-                    height: updateText.height + 24
-                    radius: 8
-                    color: Theme.primary
-                    Text {
-                        id: updateText
-                        anchors.centerIn: parent
-                        text: dialogState.updateCaption
-                        color: "white"
-                        font.pixelSize: 16
-                        font.bold: true
-                    }
-                }
             }
         }
     }
@@ -173,13 +162,13 @@ Popup {
         leftPadding: 24
         rightPadding: 24
         background: Rectangle {
-            color: Qt.rgba(50 / 255, 50 / 255, 50 / 255, 1)
-            radius: 8
+            color: dialog.noticeFill
+            radius: Theme.radiusM
         }
         contentItem: Text {
             text: dialogState.notice
-            color: "white"
-            font.pixelSize: 16
+            color: Theme.primaryText
+            font.pixelSize: Theme.mediumSize
         }
     }
 }

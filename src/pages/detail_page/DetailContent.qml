@@ -20,15 +20,15 @@ FocusScope {
         anchors.fill: parent
         source: content.title.pic ?? ""
         brightness: 0.2
-        groundColor: Qt.rgba(15 / 255, 15 / 255, 15 / 255, 1)
+        groundColor: Theme.screenFill
     }
 
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
             GradientStop { position: 0.0; color: "transparent" }
-            GradientStop { position: 0.5; color: Qt.rgba(0, 0, 0, 0.8) }
-            GradientStop { position: 1.0; color: "black" }
+            GradientStop { position: 0.5; color: Theme.fadeScrim }
+            GradientStop { position: 1.0; color: Theme.background }
         }
     }
 
@@ -49,24 +49,32 @@ FocusScope {
 
         Item { width: 1; height: content.unitH * 0.01 }
 
-        DetailButton {
+        PillButton {
             objectName: "playButton"
             anchors.horizontalCenter: parent.horizontalCenter
             width: content.unitW * 0.16
             height: content.unitH * 0.055
+            borderRadius: 25
+            look: "filled"
+            bold: true
             icon: "play_arrow"
-            label: qsTr("立即播放")
-            primary: true
+            iconSize: height * 0.5
+            text: qsTr("立即播放")
+            fontSize: height * 0.34
             onTapped: content.detailState.play()
         }
 
-        DetailButton {
+        PillButton {
             objectName: "backButton"
             anchors.horizontalCenter: parent.horizontalCenter
             width: content.unitW * 0.16
             height: content.unitH * 0.055
+            borderRadius: 25
+            look: "outlined"
             icon: "arrow_back"
-            label: qsTr("返回首页")
+            iconSize: height * 0.5
+            text: qsTr("返回首页")
+            fontSize: height * 0.34
             onTapped: content.backRequested()
         }
     }
@@ -98,7 +106,7 @@ FocusScope {
                 objectName: "episodesHeading"
                 text: qsTr("选集列表：")
                 textFormat: Text.PlainText
-                color: "white"
+                color: Theme.primaryText
                 font.bold: true
                 font.pixelSize: content.unitH * 0.022
             }

@@ -11,7 +11,8 @@ Column {
 
     property var title: ({})
     property real unitH: 1080
-    readonly property color lightGrey: "#BDBDBD"
+    // The tag's faint red ground, a badge of this screen alone.
+    readonly property color tagFill: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.15)
 
     spacing: unitH * 0.018
 
@@ -20,7 +21,7 @@ Column {
         width: parent.width
         text: info.title.name ?? ""
         textFormat: Text.PlainText
-        color: "white"
+        color: Theme.primaryText
         font.bold: true
         font.pixelSize: info.unitH * 0.045
         elide: Text.ElideRight
@@ -36,10 +37,10 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             width: tagText.width + 16
             height: tagText.implicitHeight + 6
-            radius: 4
-            color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.15)
+            radius: Theme.radiusS
+            color: info.tagFill
             border.width: 1
-            border.color: Theme.primary
+            border.color: Theme.accent
 
             Text {
                 id: tagText
@@ -52,7 +53,7 @@ Column {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                color: Theme.primary
+                color: Theme.accent
                 font.bold: true
                 font.pixelSize: info.unitH * 0.016
             }
@@ -66,7 +67,7 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 text: modelData
                 textFormat: Text.PlainText
-                color: info.lightGrey
+                color: Theme.secondaryText
                 font.pixelSize: info.unitH * 0.018
             }
         }
@@ -79,14 +80,14 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 name: "star"
                 size: info.unitH * 0.022
-                color: Theme.amber
+                color: Theme.notice
             }
             Text {
                 objectName: "detailScore"
                 anchors.verticalCenter: parent.verticalCenter
                 text: info.title.score ?? "0.0"
                 textFormat: Text.PlainText
-                color: Theme.amber
+                color: Theme.notice
                 font.bold: true
                 font.pixelSize: info.unitH * 0.018
             }
@@ -116,7 +117,7 @@ Column {
         Text {
             text: qsTr("剧情介绍：")
             textFormat: Text.PlainText
-            color: "white"
+            color: Theme.primaryText
             font.bold: true
             font.pixelSize: info.unitH * 0.022
         }
@@ -125,7 +126,7 @@ Column {
             width: parent.width
             text: info.title.synopsis ?? qsTr("暂无介绍")
             textFormat: Text.PlainText
-            color: info.lightGrey
+            color: Theme.secondaryText
             font.pixelSize: info.unitH * 0.016
             lineHeight: 1.4
             wrapMode: Text.Wrap

@@ -37,16 +37,13 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: Qt.rgba(15 / 255, 15 / 255, 15 / 255, 1)
+        color: Theme.screenFill
     }
 
     FadingCubeIndicator {
         objectName: "detailLoading"
         anchors.centerIn: parent
         visible: pageState.isLoading
-        color: Theme.primary
-        size: 50
-        duration: 2400
     }
 
     Text {
@@ -55,7 +52,7 @@ FocusScope {
         visible: !pageState.isLoading && !pageState.hasDetail
         text: qsTr("获取详情失败")
         textFormat: Text.PlainText
-        color: "white"
+        color: Theme.primaryText
         font.pixelSize: Math.round(page.height * 0.022)
     }
 

@@ -7,7 +7,7 @@ Item {
     id: poster
 
     property string source
-    readonly property real radius: 10
+    readonly property real radius: Theme.radiusL
 
     SoftShadow {
         look: "poster"

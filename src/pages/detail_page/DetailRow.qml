@@ -8,7 +8,7 @@ Item {
 
     property string label
     property string value
-    property real fontSize: 16
+    property real fontSize: Theme.mediumSize
 
     implicitHeight: labelText.implicitHeight
 
@@ -16,7 +16,7 @@ Item {
         id: labelText
         text: row.label
         textFormat: Text.PlainText
-        color: Theme.grey
+        color: Theme.mutedText
         font.pixelSize: row.fontSize
     }
     Text {
@@ -25,7 +25,7 @@ Item {
         anchors.right: parent.right
         text: row.value
         textFormat: Text.PlainText
-        color: "#BDBDBD"
+        color: Theme.secondaryText
         elide: Text.ElideRight
         maximumLineCount: 1
         font.pixelSize: row.fontSize

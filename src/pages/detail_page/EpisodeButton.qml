@@ -1,8 +1,8 @@
 import QtQuick
 import Solvanto
 
-// One episode: its name centred in a faint rounded box at least 0.1 H wide.
-TVFocusable {
+// One episode: its name centred in a faint outlined box at least 0.1 H wide.
+PillButton {
     id: button
 
     // Role of the episodes' model.
@@ -10,29 +10,12 @@ TVFocusable {
     property real unitH: 1080
     property real maxWidth: 10000
 
-    focusScale: 1.1
-    borderRadius: 8
-    clipContent: false
-    Accessible.name: button.name
-    width: Math.min(maxWidth, Math.max(unitH * 0.1, label.implicitWidth + 36))
+    look: "outlined"
+    radius: Theme.radiusInner
+    borderColor: Theme.border
+    text: button.name
+    fontSize: button.unitH * 0.016
+    horizontalPadding: Theme.spaceM
+    width: Math.min(maxWidth, Math.max(unitH * 0.1, implicitWidth))
     height: unitH * 0.05
-
-    Rectangle {
-        anchors.fill: parent
-        radius: 6
-        color: Qt.rgba(1, 1, 1, 0.1)
-        border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.2)
-
-        Text {
-            id: label
-            anchors.centerIn: parent
-            width: Math.min(implicitWidth, parent.width - 24)
-            text: button.name
-            textFormat: Text.PlainText
-            color: "white"
-            elide: Text.ElideRight
-            font.pixelSize: button.unitH * 0.016
-        }
-    }
 }

@@ -40,7 +40,7 @@ Item {
                 x: grid.growRoom
                 y: grid.growRoom
                 width: parent.width - 2 * grid.growRoom
-                spacing: 12
+                spacing: Theme.tileGap
 
                 Repeater {
                     model: grid.detailState.episodes
@@ -67,8 +67,8 @@ Item {
             leftMargin: grid.growRoom
             topMargin: grid.growRoom
             bottomMargin: grid.growRoom
-            cellWidth: Math.round(grid.unitH * 0.1) + 12
-            cellHeight: Math.round(grid.unitH * 0.05) + 12
+            cellWidth: Math.round(grid.unitH * 0.1) + Theme.tileGap
+            cellHeight: Math.round(grid.unitH * 0.05) + Theme.tileGap
             flickableDirection: Flickable.VerticalFlick
             boundsBehavior: Flickable.StopAtBounds
             keyNavigationEnabled: false
@@ -91,7 +91,7 @@ Item {
                     objectName: "episode" + cell.index
                     name: cell.name
                     unitH: grid.unitH
-                    maxWidth: cells.cellWidth - 12
+                    maxWidth: cells.cellWidth - Theme.tileGap
                     onTapped: grid.detailState.playEpisode(cell.index)
                 }
             }

@@ -25,12 +25,12 @@ Flickable {
         id: row
         x: tabs.growRoom
         y: tabs.growRoom
-        spacing: 12
+        spacing: Theme.tileGap
 
         Repeater {
             model: tabs.detailState.sources
 
-            TVFocusable {
+            PillButton {
                 id: tab
 
                 required property int index
@@ -38,29 +38,14 @@ Flickable {
                 readonly property bool selected: index === tabs.detailState.sourceIndex
 
                 objectName: "sourceTab" + index
-                width: tabLabel.implicitWidth + 46
                 height: tabs.tabHeight
-                focusScale: 1.1
-                borderRadius: 20
-                clipContent: false
+                borderRadius: 2 * Theme.radiusL
+                look: selected ? "selected" : "plain"
+                textColor: selected ? Theme.primaryText : Theme.secondaryText
+                text: tab.label
+                fontSize: tabs.fontSize
+                horizontalPadding: Theme.spaceL
                 onTapped: tabs.detailState.selectSource(index)
-                Accessible.name: tab.label
-
-                Rectangle {
-                    anchors.fill: parent
-                    radius: height / 2
-                    color: tab.selected ? Theme.primary : Qt.rgba(1, 1, 1, 0.1)
-
-                    Text {
-                        id: tabLabel
-                        objectName: "label"
-                        anchors.centerIn: parent
-                        text: tab.label
-                        textFormat: Text.PlainText
-                        color: tab.selected ? "white" : "#BDBDBD"
-                        font.pixelSize: tabs.fontSize
-                    }
-                }
             }
         }
     }

@@ -4,7 +4,6 @@ list(APPEND UI_QML_FILES
   pages/detail_page/DetailPage.qml
   pages/detail_page/DetailContent.qml
   pages/detail_page/DetailPoster.qml
-  pages/detail_page/DetailButton.qml
   pages/detail_page/DetailInfo.qml
   pages/detail_page/DetailRow.qml
   pages/detail_page/SourceTabs.qml

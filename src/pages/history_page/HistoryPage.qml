@@ -14,7 +14,7 @@ Rectangle {
     // The stack this screen lives on.
     readonly property var navigation: StackView.view
 
-    color: "black"
+    color: Theme.background
 
     HistoryPageState {
         id: pageState
@@ -35,85 +35,61 @@ Rectangle {
             id: sidePanel
             width: 200
             height: parent.height
-            color: Qt.rgba(15 / 255, 15 / 255, 15 / 255, 1)
+            color: Theme.screenFill
 
             Rectangle {
                 anchors.right: parent.right
                 width: 1
                 height: parent.height
-                color: Qt.rgba(1, 1, 1, 0.1)
+                color: Theme.borderFaint
             }
 
             Item {
                 anchors.fill: parent
-                anchors.margins: 30
+                anchors.margins: Theme.spaceXL
 
                 Column {
                     width: parent.width
 
-                    TVFocusable {
+                    PillButton {
                         objectName: "backButton"
-                        focusScale: 1.1
+                        look: "flat"
+                        icon: "arrow_back"
+                        horizontalPadding: Theme.iconGap
+                        verticalPadding: Theme.iconGap
                         onTapped: if (page.navigation) page.navigation.close()
-
-                        Item {
-                            width: backIcon.width + 16
-                            height: backIcon.height + 16
-                            IconText {
-                                id: backIcon
-                                anchors.centerIn: parent
-                                name: "arrow_back"
-                            }
-                        }
                     }
-                    Item { width: 1; height: 40 }
+                    Item { width: 1; height: Theme.spaceXXL }
                     Text {
                         text: qsTr("观看历史")
-                        color: "white"
-                        font.pixelSize: 24
+                        color: Theme.primaryText
+                        font.pixelSize: Theme.headingSize
                         font.bold: true
                     }
-                    Item { width: 1; height: 10 }
+                    Item { width: 1; height: Theme.spaceS }
                     Text {
                         objectName: "countText"
                         text: pageState.countText
-                        color: Theme.grey
-                        font.pixelSize: 14
+                        color: Theme.mutedText
+                        font.pixelSize: Theme.bodySize
                     }
                 }
 
-                TVFocusable {
+                PillButton {
                     objectName: "clearButton"
                     anchors.bottom: parent.bottom
                     visible: pageState.count > 0
-                    focusScale: 1.1
+                    look: "flat"
+                    fillColor: Theme.fillSubtle
+                    textColor: Theme.mutedText
+                    radius: Theme.radiusM
+                    horizontalPadding: Theme.tileGap
+                    verticalPadding: Theme.iconGap
+                    spacing: 6
+                    icon: "delete"
+                    iconSize: 20
+                    text: qsTr("清空历史")
                     onTapped: pageState.clearHistory()
-
-                    Rectangle {
-                        width: clearRow.width + 24
-                        height: clearRow.height + 16
-                        radius: 8
-                        color: Qt.rgba(1, 1, 1, 0.05)
-
-                        Row {
-                            id: clearRow
-                            anchors.centerIn: parent
-                            spacing: 6
-
-                            IconText {
-                                anchors.verticalCenter: parent.verticalCenter
-                                name: "delete"
-                                size: 20
-                                color: Theme.grey
-                            }
-                            Text {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: qsTr("清空历史")
-                                color: Theme.grey
-                                font.pixelSize: 14
-                            }
-                        }
-                    }
                 }
             }
         }
@@ -133,8 +109,8 @@ Rectangle {
                 anchors.centerIn: parent
                 visible: !pageState.isLoading && pageState.count === 0
                 text: qsTr("暂无观看历史")
-                color: Qt.rgba(1, 1, 1, 0.24)
-                font.pixelSize: 20
+                color: Theme.faintText
+                font.pixelSize: Theme.titleSize
             }
 
             // 40 px around the grid; each cell carries the 20 px column gap on
@@ -144,10 +120,10 @@ Rectangle {
                 objectName: "historyGrid"
                 anchors.fill: parent
                 visible: !pageState.isLoading && pageState.count > 0
-                leftMargin: 40
-                rightMargin: 20
-                topMargin: 40
-                bottomMargin: 10
+                leftMargin: Theme.spaceXXL
+                rightMargin: Theme.spaceL
+                topMargin: Theme.spaceXXL
+                bottomMargin: Theme.spaceS
                 cellWidth: Math.floor((width - leftMargin - rightMargin) / 5)
                 cellHeight: (cellWidth - 20) / 0.55 + 30
                 clip: true

@@ -13,8 +13,11 @@ Rectangle {
 
     // The widest a line of text may be.
     readonly property real lineWidth: Math.max(0, width - 160)
+    // The logo's stand-in letter and the site's name are the page's own large type.
+    readonly property int letterSize: 80
+    readonly property int nameSize: 36
 
-    color: "black"
+    color: Theme.background
 
     Column {
         anchors.centerIn: parent
@@ -34,19 +37,19 @@ Rectangle {
             visible: logo.status === Image.Error
             width: 120
             height: visible ? 120 : 0
-            radius: 20
-            color: Theme.primary
+            radius: 2 * Theme.radiusL
+            color: Theme.accent
 
             Text {
                 anchors.centerIn: parent
                 text: "M"
-                color: "white"
-                font.pixelSize: 80
+                color: Theme.primaryText
+                font.pixelSize: about.letterSize
                 font.bold: true
             }
         }
 
-        Item { width: 1; height: 40 }
+        Item { width: 1; height: Theme.spaceXXL }
         Text {
             objectName: "aboutName"
             anchors.horizontalCenter: parent.horizontalCenter
@@ -55,12 +58,12 @@ Rectangle {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
-            color: "white"
-            font.pixelSize: 36
+            color: Theme.primaryText
+            font.pixelSize: about.nameSize
             font.bold: true
         }
 
-        Item { width: 1; height: 10 }
+        Item { width: 1; height: Theme.spaceS }
         Text {
             objectName: "aboutVersion"
             anchors.horizontalCenter: parent.horizontalCenter
@@ -69,56 +72,56 @@ Rectangle {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
-            color: Theme.grey
-            font.pixelSize: 18
+            color: Theme.mutedText
+            font.pixelSize: Theme.largeSize
         }
 
-        Item { width: 1; height: 40 }
+        Item { width: 1; height: Theme.spaceXXL }
         Rectangle {
             objectName: "aboutSiteBox"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: about.site !== ""
-            width: siteColumn.width + 60
-            height: siteColumn.height + 30
-            radius: 10
-            color: Qt.rgba(1, 1, 1, 0.05)
+            width: siteColumn.width + 2 * Theme.spaceXL
+            height: siteColumn.height + 2 * Theme.spaceM
+            radius: Theme.radiusL
+            color: Theme.fillSubtle
             border.width: 1
-            border.color: Qt.rgba(1, 1, 1, 0.1)
+            border.color: Theme.borderFaint
 
             Column {
                 id: siteColumn
                 anchors.centerIn: parent
-                spacing: 5
+                spacing: Theme.spaceXS
 
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: qsTr("官方网址")
-                    color: Theme.grey
-                    font.pixelSize: 14
+                    color: Theme.mutedText
+                    font.pixelSize: Theme.bodySize
                 }
                 Text {
                     objectName: "aboutSite"
                     anchors.horizontalCenter: parent.horizontalCenter
                     // Inside the box, whose sides add 60.
-                    width: Math.min(implicitWidth, about.lineWidth - 60)
+                    width: Math.min(implicitWidth, about.lineWidth - 2 * Theme.spaceXL)
                     text: about.site
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    color: Theme.primary
-                    font.pixelSize: 24
+                    color: Theme.accent
+                    font.pixelSize: Theme.headingSize
                     font.bold: true
                 }
             }
         }
-        Text { objectName: "aboutAddressInUse"; anchors.horizontalCenter: parent.horizontalCenter; width: Math.min(implicitWidth, about.lineWidth); elide: Text.ElideRight; maximumLineCount: 1; topPadding: 16; text: qsTr("连接地址：%1").arg(CatalogueAddress.inUse); textFormat: Text.PlainText; color: Theme.bodyText; font.pixelSize: 18 }
+        Text { objectName: "aboutAddressInUse"; anchors.horizontalCenter: parent.horizontalCenter; width: Math.min(implicitWidth, about.lineWidth); elide: Text.ElideRight; maximumLineCount: 1; topPadding: 16; text: qsTr("连接地址：%1").arg(CatalogueAddress.inUse); textFormat: Text.PlainText; color: Theme.bodyText; font.pixelSize: Theme.largeSize }
 
-        Item { width: 1; height: 60 }
+        Item { width: 1; height: 2 * Theme.spaceXL }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("© Solvanto. 保留所有权利。")
-            color: Qt.rgba(1, 1, 1, 0.24)
-            font.pixelSize: 12
+            color: Theme.faintText
+            font.pixelSize: Theme.smallSize
         }
     }
 }

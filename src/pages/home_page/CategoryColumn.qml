@@ -12,16 +12,16 @@ GridView {
     required property var navigation
 
     // The grid's width inside its 30 px side margins.
-    readonly property real innerWidth: width - 60
+    readonly property real innerWidth: width - 2 * Theme.spaceXL
     readonly property int columns: HomeLayout.gridColumns(innerWidth)
     readonly property real tileWidth: HomeLayout.gridTileWidth(innerWidth)
     readonly property real tileHeight: tileWidth / 0.58
 
     // The view fits a column only where its cell, trailing gap included,
     // fits whole: the last gap reaches into the right margin.
-    leftMargin: 30
+    leftMargin: Theme.spaceXL
     rightMargin: 0
-    cellWidth: tileWidth + 20
+    cellWidth: tileWidth + Theme.spaceL
     cellHeight: tileHeight + 25
 
     // Scrollable even when the content is shorter than the view.
@@ -40,22 +40,22 @@ GridView {
     // check is off in there.
     // qmllint disable unqualified
     header: Item {
-        width: grid.width - 30
+        width: grid.width - Theme.spaceXL
         height: headerColumn.height
 
         // The view puts its header inside the left margin; the bar spans the
         // whole area but its own 10 px.
         Column {
             id: headerColumn
-            x: -30
+            x: -Theme.spaceXL
             width: grid.width
 
-            Item { width: 1; height: 40 }
+            Item { width: 1; height: Theme.spaceXXL }
             FilterBar {
                 width: parent.width
                 homeState: grid.homeState
             }
-            Item { width: 1; height: 20 }
+            Item { width: 1; height: Theme.spaceL }
         }
     }
 
@@ -91,13 +91,13 @@ GridView {
 
     // 20 px under the grid; its last row already brings 25.
     footer: Item {
-        width: grid.width - 30
+        width: grid.width - Theme.spaceXL
         height: pagination.height + 45
 
         Pagination {
             id: pagination
-            x: -30
-            y: -5
+            x: -Theme.spaceXL
+            y: -Theme.spaceXS
             width: grid.width
             homeState: grid.homeState
         }

@@ -7,19 +7,16 @@ Item {
 
     Column {
         anchors.centerIn: parent
-        spacing: 20
+        spacing: Theme.spaceL
 
         FadingCubeIndicator {
             anchors.horizontalCenter: parent.horizontalCenter
-            color: Theme.primary
-            size: 50
-            duration: 2400
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("正在尝试连接服务器...")
             color: Theme.bodyText
-            font.pixelSize: 16
+            font.pixelSize: Theme.mediumSize
         }
     }
 }

@@ -8,7 +8,7 @@ Rectangle {
 
     signal retry()
 
-    color: "black"
+    color: Theme.background
 
     Column {
         anchors.centerIn: parent
@@ -18,24 +18,24 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             name: "cloud_off"
             size: 80
-            color: Qt.rgba(1, 1, 1, 0.24)
+            color: Theme.faintText
         }
-        Item { width: 1; height: 20 }
+        Item { width: 1; height: Theme.spaceL }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("网络连接困难")
-            color: "white"
-            font.pixelSize: 24
+            color: Theme.primaryText
+            font.pixelSize: Theme.headingSize
             font.bold: true
         }
-        Item { width: 1; height: 10 }
+        Item { width: 1; height: Theme.spaceS }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("连接 API 服务器超时，请检查您的网络设置")
-            color: Qt.rgba(1, 1, 1, 0.54)
-            font.pixelSize: 16
+            color: Theme.dimText
+            font.pixelSize: Theme.mediumSize
         }
-        Item { width: 1; height: 40 }
+        Item { width: 1; height: Theme.spaceXXL }
         RetryButton {
             anchors.horizontalCenter: parent.horizontalCenter
             onTapped: view.retry()

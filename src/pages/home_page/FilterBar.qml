@@ -11,23 +11,23 @@ Item {
     required property HomePageState homeState
     readonly property int rowCount: homeState.filterRows.count
 
-    implicitHeight: rowCount > 0 ? box.height + 10 : 0
+    implicitHeight: rowCount > 0 ? box.height + Theme.spaceS : 0
     visible: rowCount > 0
 
     Rectangle {
         id: box
-        x: 10
-        y: 5
-        width: bar.width - 20
-        height: rows.height + 20
-        radius: 10
-        color: Qt.rgba(1, 1, 1, 0.02)
+        x: Theme.spaceS
+        y: Theme.spaceXS
+        width: bar.width - 2 * Theme.spaceS
+        height: rows.height + 2 * Theme.spaceS
+        radius: Theme.radiusL
+        color: Theme.fillFaint
 
         Column {
             id: rows
-            x: 20
-            y: 10
-            width: box.width - 40
+            x: Theme.spaceL
+            y: Theme.spaceS
+            width: box.width - 2 * Theme.spaceL
 
             Repeater {
                 model: bar.homeState.filterRows

@@ -16,29 +16,16 @@ Item {
     width: tile.width + 6
     height: tile.height
 
-    TVFocusable {
+    PillButton {
         id: tile
         x: 3
-        focusScale: Theme.chipFocusScale
-        Accessible.name: item.label
-        // The rounded box holds all the content: no clipping layer needed.
-        clipContent: false
+        focusScale: Theme.smallFocusScale
+        look: item.selected ? "selected" : "plain"
+        // A grey ground for the choices not taken.
+        fillColor: item.selected ? Theme.accent : Theme.fillMuted
+        text: item.label
+        horizontalPadding: Theme.tileGap
+        verticalPadding: 6
         onTapped: item.activated()
-
-        Rectangle {
-            width: text.implicitWidth + 24
-            height: text.implicitHeight + 12
-            radius: 15
-            color: item.selected ? Theme.primary : Qt.rgba(Theme.grey.r, Theme.grey.g, Theme.grey.b, 0.2)
-
-            Text {
-                id: text
-                anchors.centerIn: parent
-                text: item.label
-                textFormat: Text.PlainText
-                color: item.selected ? "white" : Qt.rgba(1, 1, 1, 0.7)
-                font.pixelSize: 13
-            }
-        }
     }
 }

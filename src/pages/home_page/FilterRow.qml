@@ -22,7 +22,7 @@ Item {
         anchors.verticalCenter: line.verticalCenter
         text: qsTr("%1：").arg(filterRow.title)
         textFormat: Text.PlainText
-        color: Theme.grey
+        color: Theme.mutedText
         font.pixelSize: Theme.bodySize
     }
 
@@ -52,6 +52,6 @@ Item {
     // The height of a choice's text, for the line's height before any choice exists.
     FontMetrics {
         id: chipText
-        font.pixelSize: 13
+        font.pixelSize: Theme.bodySize
     }
 }

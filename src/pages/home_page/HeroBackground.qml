@@ -9,7 +9,7 @@ Rectangle {
 
     property string pic
 
-    color: "black"
+    color: Theme.background
 
     Backdrop {
         anchors.fill: parent

@@ -16,13 +16,15 @@ Item {
     signal opened(string titleId)
 
     height: homeState.hasHero ? Math.round(screenHeight * 0.7) : 300
+    // The featured title's name, the largest type of the interface.
+    readonly property int nameSize: 60
 
     Column {
         visible: hero.homeState.hasHero
-        x: 30
+        x: Theme.spaceXL
         // Centred in the block inside its 80 px top and 40 px bottom margins.
         y: 80 + Math.round((hero.height - 120 - height) / 2)
-        width: hero.width - 60
+        width: hero.width - 2 * Theme.spaceXL
 
         Text {
             objectName: "heroTitle"
@@ -30,22 +32,22 @@ Item {
             text: hero.title.name ?? qsTr("加载中...")
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            color: "white"
-            font.pixelSize: 60
+            color: Theme.primaryText
+            font.pixelSize: hero.nameSize
             font.weight: Font.Black
         }
 
-        Item { width: 1; height: 15 }
+        Item { width: 1; height: Theme.spaceM }
 
         Row {
-            spacing: 15
+            spacing: Theme.spaceM
 
             Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
-                width: score.implicitWidth + 20
+                width: score.implicitWidth + 2 * Theme.spaceS
                 height: score.implicitHeight + 8
-                radius: 4
-                color: Theme.amber
+                radius: Theme.radiusS
+                color: Theme.notice
 
                 Text {
                     id: score
@@ -53,8 +55,8 @@ Item {
                     anchors.centerIn: parent
                     text: hero.title.score ?? "8.0"
                     textFormat: Text.PlainText
-                    color: "black"
-                    font.pixelSize: 16
+                    color: Theme.inverseText
+                    font.pixelSize: Theme.mediumSize
                     font.bold: true
                 }
             }
@@ -64,11 +66,11 @@ Item {
                 text: hero.title.facts
                 textFormat: Text.PlainText
                 color: Theme.bodyText
-                font.pixelSize: 18
+                font.pixelSize: Theme.largeSize
             }
         }
 
-        Item { width: 1; height: 20 }
+        Item { width: 1; height: Theme.spaceL }
 
         Text {
             objectName: "heroSynopsis"
@@ -79,82 +81,44 @@ Item {
             maximumLineCount: 3
             elide: Text.ElideRight
             lineHeight: 1.5
-            color: Qt.rgba(1, 1, 1, 0.7)
-            font.pixelSize: 16
+            color: Theme.bodyText
+            font.pixelSize: Theme.mediumSize
         }
 
-        Item { width: 1; height: 30 }
+        Item { width: 1; height: Theme.spaceXL }
 
         Flow {
             width: parent.width
-            spacing: 20
+            spacing: Theme.spaceL
 
-            TVFocusable {
+            PillButton {
                 objectName: "heroPlayButton"
-                focusScale: 1.1
+                look: "light"
+                radius: Theme.radiusM
+                horizontalPadding: Theme.spaceXXL
+                verticalPadding: Theme.spaceM
+                icon: "play_arrow"
+                iconSize: 30
+                text: qsTr("立即播放")
+                fontSize: Theme.titleSize
+                bold: true
                 onTapped: hero.opened(hero.title.titleId)
-
-                Rectangle {
-                    width: playRow.width + 80
-                    height: playRow.height + 30
-                    radius: 8
-                    color: "white"
-
-                    Row {
-                        id: playRow
-                        anchors.centerIn: parent
-                        spacing: 8
-
-                        IconText {
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: "play_arrow"
-                            size: 30
-                            color: "black"
-                        }
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: qsTr("立即播放")
-                            color: "black"
-                            font.pixelSize: 20
-                            font.bold: true
-                        }
-                    }
-                }
             }
 
             // The detail screen is the title's introduction.
-            TVFocusable {
+            PillButton {
                 objectName: "heroDetailButton"
-                focusScale: 1.1
+                look: "outlined"
+                // A white outline over the backdrop, nothing inside.
+                fillColor: "transparent"
+                borderColor: Theme.primaryText
+                radius: Theme.radiusM
+                horizontalPadding: Theme.spaceXL
+                verticalPadding: Theme.spaceM
+                icon: "info_outline"
+                text: qsTr("详情介绍")
+                fontSize: Theme.titleSize
                 onTapped: hero.opened(hero.title.titleId)
-
-                Rectangle {
-                    width: infoRow.width + 60
-                    height: infoRow.height + 30
-                    radius: 8
-                    color: "transparent"
-                    border.width: 1
-                    border.color: "white"
-
-                    Row {
-                        id: infoRow
-                        anchors.centerIn: parent
-                        spacing: 8
-
-                        IconText {
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: "info_outline"
-                            size: 24
-                            color: "white"
-                        }
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: qsTr("详情介绍")
-                            color: "white"
-                            font.pixelSize: 20
-                        }
-                    }
-                }
             }
         }
     }

@@ -16,9 +16,9 @@ Column {
     property bool buildAhead: true
 
     Text {
-        leftPadding: 30
-        topPadding: 30
-        bottomPadding: 15
+        leftPadding: Theme.spaceXL
+        topPadding: Theme.spaceXL
+        bottomPadding: Theme.spaceM
         text: row.title
         textFormat: Text.PlainText
         color: Theme.bodyText
@@ -32,8 +32,8 @@ Column {
         width: row.width
         height: 220
         orientation: ListView.Horizontal
-        leftMargin: 20
-        rightMargin: 20
+        leftMargin: Theme.spaceL
+        rightMargin: Theme.spaceL
         clip: false
         keyNavigationEnabled: false
         // No current item: it would take the focus from the tile that has it.
@@ -57,7 +57,7 @@ Column {
 
             TitleCard {
                 objectName: row.objectName + "_card_" + cell.index
-                x: 10
+                x: Theme.spaceS
                 width: 280
                 height: cell.height
                 look: "row"

@@ -39,8 +39,8 @@ Item {
             anchors.fill: parent
             gradient: Gradient {
                 orientation: Gradient.Horizontal
-                GradientStop { position: 0.0; color: "black" }
-                GradientStop { position: 0.5; color: Qt.rgba(0, 0, 0, 0.8) }
+                GradientStop { position: 0.0; color: Theme.background }
+                GradientStop { position: 0.5; color: Theme.fadeScrim }
                 GradientStop { position: 1.0; color: "transparent" }
             }
         }
@@ -55,21 +55,14 @@ Item {
             objectName: "pageSpinner"
             anchors.centerIn: parent
             visible: area.homeState.isLoading && area.listEmpty && !area.homeSelected
-            color: Theme.primary
-            size: 50
-            duration: 2400
         }
 
         SpinningRingIndicator {
             objectName: "cornerSpinner"
             anchors.top: parent.top
             anchors.right: parent.right
-            anchors.margins: 20
+            anchors.margins: Theme.spaceL
             visible: area.homeState.isLoading && !(area.listEmpty && area.rowsEmpty)
-            color: Theme.primary
-            size: 30
-            lineWidth: 3
-            duration: 1200
         }
     }
 

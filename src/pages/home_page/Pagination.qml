@@ -14,12 +14,18 @@ Item {
     Row {
         id: row
         anchors.centerIn: parent
-        spacing: 20
+        spacing: Theme.spaceL
 
-        PageButton {
+        // An inactive page button still takes the focus; pressing it does nothing.
+        PillButton {
             objectName: "previousPageButton"
             anchors.verticalCenter: parent.verticalCenter
-            label: qsTr("上一页")
+            look: "outlined"
+            radius: Theme.radiusM
+            horizontalPadding: Theme.spaceXL
+            verticalPadding: Theme.tileGap
+            text: qsTr("上一页")
+            fontSize: Theme.mediumSize
             active: pagination.homeState.currentPage > 1
             onActivated: pagination.homeState.previousPage()
         }
@@ -27,13 +33,18 @@ Item {
             objectName: "pageIndicator"
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("第 %1 / %2 页").arg(pagination.homeState.currentPage).arg(pagination.homeState.pageCount)
-            color: Theme.grey
-            font.pixelSize: 18
+            color: Theme.mutedText
+            font.pixelSize: Theme.largeSize
         }
-        PageButton {
+        PillButton {
             objectName: "nextPageButton"
             anchors.verticalCenter: parent.verticalCenter
-            label: qsTr("下一页")
+            look: "outlined"
+            radius: Theme.radiusM
+            horizontalPadding: Theme.spaceXL
+            verticalPadding: Theme.tileGap
+            text: qsTr("下一页")
+            fontSize: Theme.mediumSize
             active: pagination.homeState.currentPage < pagination.homeState.pageCount
             onActivated: pagination.homeState.nextPage()
         }

@@ -15,15 +15,15 @@ Item {
 
     signal activated()
 
-    height: tile.height + 10
+    height: tile.height + Theme.spaceS
 
     TVFocusable {
         id: tile
-        x: 10
-        y: 5
-        width: entry.width - 20
+        x: Theme.spaceS
+        y: Theme.spaceXS
+        width: entry.width - 2 * Theme.spaceS
         height: content.height + 6
-        focusScale: 1.1
+        focusScale: Theme.focusScale
         // The rounded box holds all the content: no clipping layer needed.
         clipContent: false
         onTapped: entry.activated()
@@ -32,21 +32,21 @@ Item {
         Rectangle {
             id: content
             width: tile.width - 6
-            height: column.height + 24
-            radius: 8
-            color: entry.selected ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.1) : "transparent"
+            height: column.height + 2 * Theme.tileGap
+            radius: Theme.radiusM
+            color: entry.selected ? Theme.accentTint : "transparent"
 
             Column {
                 id: column
-                y: 12
+                y: Theme.tileGap
                 width: parent.width
-                spacing: 5
+                spacing: Theme.spaceXS
 
                 IconText {
                     anchors.horizontalCenter: parent.horizontalCenter
                     name: entry.icon || "movie"
                     size: 24
-                    color: entry.selected ? Theme.primary : Theme.grey
+                    color: entry.selected ? Theme.accent : Theme.mutedText
                 }
                 Text {
                     width: parent.width
@@ -54,9 +54,9 @@ Item {
                     text: entry.name
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.bodySize
                     font.bold: entry.selected
-                    color: entry.selected ? "white" : Theme.grey
+                    color: entry.selected ? Theme.primaryText : Theme.mutedText
                 }
             }
         }

@@ -13,13 +13,13 @@ Rectangle {
 
     signal sectionActivated(int index, int sectionId)
 
-    color: "#151515"
+    color: Theme.sideFill
 
     Column {
         id: logoBlock
-        x: 5
-        y: 30
-        width: sidebar.width - 10
+        x: Theme.spaceXS
+        y: Theme.spaceXL
+        width: sidebar.width - 2 * Theme.spaceXS
         spacing: 0
 
         Image {
@@ -37,15 +37,15 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: logo.status === Image.Error
             text: "M"
-            color: Theme.primary
-            font.pixelSize: 24
+            color: Theme.accent
+            font.pixelSize: Theme.headingSize
             font.bold: true
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "v1.9 - New Layout"
-            color: Theme.amber
-            font.pixelSize: 10
+            color: Theme.notice
+            font.pixelSize: Theme.captionSize
             font.bold: true
         }
     }
@@ -53,7 +53,7 @@ Rectangle {
     ListView {
         id: list
         objectName: "sectionList"
-        y: logoBlock.y + logoBlock.height + 30
+        y: logoBlock.y + logoBlock.height + Theme.spaceXL
         width: sidebar.width
         height: sidebar.height - y
         // A focused entry grows past the list's edges.

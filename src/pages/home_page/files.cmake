@@ -13,7 +13,6 @@ list(APPEND UI_QML_FILES
   pages/home_page/HomeRow.qml
   pages/home_page/CategoryColumn.qml
   pages/home_page/Pagination.qml
-  pages/home_page/PageButton.qml
   pages/home_page/FilterBar.qml
   pages/home_page/FilterRow.qml
   pages/home_page/FilterItem.qml

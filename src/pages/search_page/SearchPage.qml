@@ -13,7 +13,7 @@ Rectangle {
     // The stack this screen lives on.
     readonly property var navigation: StackView.view
 
-    color: Qt.rgba(15 / 255, 15 / 255, 15 / 255, 1)
+    color: Theme.screenFill
 
     SearchPageState {
         id: pageState

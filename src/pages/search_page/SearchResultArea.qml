@@ -12,33 +12,33 @@ Item {
     required property var navigation
 
     readonly property bool hasResults: searchState.results.count > 0
+    // The large magnifier behind the message: barely there, a watermark.
+    readonly property color emptyIcon: Qt.rgba(1, 1, 1, 0.05)
 
     FadingCubeIndicator {
         objectName: "searchIndicator"
         anchors.centerIn: parent
         visible: area.searchState.searching
-        color: Theme.primary
         size: 40
-        duration: 2400
     }
 
     Column {
         anchors.centerIn: parent
-        spacing: 20
+        spacing: Theme.spaceL
         visible: !area.searchState.searching && !area.hasResults
 
         IconText {
             anchors.horizontalCenter: parent.horizontalCenter
             name: "search"
             size: 100
-            color: Qt.rgba(1, 1, 1, 0.05)
+            color: area.emptyIcon
         }
         Text {
             objectName: "emptyMessage"
             anchors.horizontalCenter: parent.horizontalCenter
             text: area.searchState.emptyMessage
-            color: Qt.rgba(1, 1, 1, 0.24)
-            font.pixelSize: 20
+            color: Theme.faintText
+            font.pixelSize: Theme.titleSize
         }
     }
 
@@ -49,10 +49,10 @@ Item {
         objectName: "resultGrid"
         anchors.fill: parent
         visible: !area.searchState.searching && area.hasResults
-        leftMargin: 40
-        rightMargin: 15
-        topMargin: 40
-        bottomMargin: 15
+        leftMargin: Theme.spaceXXL
+        rightMargin: Theme.spaceXXL - 25
+        topMargin: Theme.spaceXXL
+        bottomMargin: Theme.spaceXXL - 25
         cellWidth: Math.floor((width - leftMargin - rightMargin) / 3)
         cellHeight: (cellWidth - 25) / 1.6 + 25
         clip: true

@@ -12,70 +12,63 @@ Rectangle {
 
     signal backRequested()
 
-    color: Qt.rgba(22 / 255, 22 / 255, 22 / 255, 1)
+    color: Theme.sideFill
 
     Rectangle {
         anchors.right: parent.right
         width: 1
         height: parent.height
-        color: Qt.rgba(1, 1, 1, 0.1)
+        color: Theme.borderFaint
     }
 
     Item {
         anchors.fill: parent
-        anchors.margins: 40
+        anchors.margins: Theme.spaceXXL
 
         Row {
             id: titleRow
-            spacing: 15
+            spacing: Theme.spaceM
 
-            TVFocusable {
+            PillButton {
                 objectName: "backButton"
-                focusScale: 1.1
+                look: "flat"
+                icon: "arrow_back"
+                horizontalPadding: Theme.iconGap
+                verticalPadding: Theme.iconGap
                 onTapped: panel.backRequested()
                 Accessible.name: qsTr("返回")
-
-                Item {
-                    width: backIcon.width + 16
-                    height: backIcon.height + 16
-                    IconText {
-                        id: backIcon
-                        anchors.centerIn: parent
-                        name: "arrow_back"
-                    }
-                }
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("搜索视频")
-                color: "white"
-                font.pixelSize: 24
+                color: Theme.primaryText
+                font.pixelSize: Theme.headingSize
                 font.bold: true
             }
         }
 
         Rectangle {
             id: fieldBox
-            y: titleRow.height + 30
+            y: titleRow.height + Theme.spaceXL
             width: parent.width
             height: 52
-            radius: 10
-            color: Qt.rgba(1, 1, 1, 0.05)
+            radius: Theme.radiusL
+            color: Theme.fillSubtle
             border.width: keywordField.activeFocus ? 2 : 0
-            border.color: Theme.primary
+            border.color: Theme.accent
 
             IconText {
-                x: 15
+                x: Theme.spaceM
                 anchors.verticalCenter: parent.verticalCenter
                 name: "search"
-                color: Theme.primary
+                color: Theme.accent
             }
             Text {
                 anchors.fill: keywordField
                 verticalAlignment: Text.AlignVCenter
                 visible: keywordField.text.length === 0
                 text: qsTr("输入片名、导演、主演...")
-                color: Qt.rgba(1, 1, 1, 0.24)
+                color: Theme.faintText
                 font: keywordField.font
             }
             // Up and Down, and Left/Right at either end of the text, are left
@@ -90,12 +83,12 @@ Rectangle {
 
                 anchors.fill: parent
                 anchors.leftMargin: 50
-                anchors.rightMargin: 15
+                anchors.rightMargin: Theme.spaceM
                 verticalAlignment: TextInput.AlignVCenter
-                color: "white"
-                selectionColor: Theme.primary
-                selectedTextColor: "white"
-                font.pixelSize: 18
+                color: Theme.primaryText
+                selectionColor: Theme.accent
+                selectedTextColor: Theme.primaryText
+                font.pixelSize: Theme.largeSize
                 font.family: Theme.fontFamily
                 clip: true
                 selectByMouse: true
@@ -116,7 +109,7 @@ Rectangle {
         Item {
             id: historyHeader
             objectName: "historyHeader"
-            y: fieldBox.y + fieldBox.height + 40
+            y: fieldBox.y + fieldBox.height + Theme.spaceXXL
             width: parent.width
             height: clearButton.height
             visible: panel.searchState.history.count > 0
@@ -124,28 +117,19 @@ Rectangle {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("搜索历史")
-                color: Qt.rgba(1, 1, 1, 0.54)
-                font.pixelSize: 16
+                color: Theme.dimText
+                font.pixelSize: Theme.mediumSize
             }
-            TVFocusable {
+            PillButton {
                 id: clearButton
                 objectName: "clearHistoryButton"
                 anchors.right: parent.right
-                focusScale: 1.1
+                look: "flat"
+                textColor: Theme.mutedText
+                text: qsTr("清除")
+                horizontalPadding: 6
+                verticalPadding: 3
                 onTapped: panel.searchState.clearHistory()
-                Accessible.name: qsTr("清除")
-
-                Item {
-                    width: clearText.width + 12
-                    height: clearText.height + 6
-                    Text {
-                        id: clearText
-                        anchors.centerIn: parent
-                        text: qsTr("清除")
-                        color: Theme.grey
-                        font.pixelSize: 14
-                    }
-                }
             }
         }
 
@@ -157,14 +141,14 @@ Rectangle {
             visible: historyHeader.visible
             anchors.left: parent.left
             anchors.right: parent.right
-            anchors.leftMargin: -20
-            anchors.rightMargin: -20
+            anchors.leftMargin: -Theme.spaceL
+            anchors.rightMargin: -Theme.spaceL
             y: historyHeader.y + historyHeader.height
-            height: parent.height + 20 - y
-            topMargin: 15
-            bottomMargin: 20
-            leftMargin: 20
-            rightMargin: 20
+            height: parent.height + Theme.spaceL - y
+            topMargin: Theme.spaceM
+            bottomMargin: Theme.spaceL
+            leftMargin: Theme.spaceL
+            rightMargin: Theme.spaceL
             clip: true
             cacheBuffer: 200
             keyNavigationEnabled: false
@@ -179,36 +163,36 @@ Rectangle {
                 required property string keyword
 
                 width: historyList.width - historyList.leftMargin - historyList.rightMargin
-                height: entryTile.height + 10
+                height: entryTile.height + Theme.spaceS
 
                 TVFocusable {
                     id: entryTile
                     objectName: "historyEntry"
-                    y: 5
+                    y: Theme.spaceXS
                     width: parent.width
-                    focusScale: 1.1
+                    focusScale: Theme.focusScale
                     onTapped: panel.searchState.useHistoryEntry(entry.keyword)
                     Accessible.name: entry.keyword
 
                     Rectangle {
                         width: parent.width
-                        height: entryRow.height + 24
-                        radius: 8
-                        color: Qt.rgba(1, 1, 1, 0.03)
+                        height: entryRow.height + 2 * Theme.tileGap
+                        radius: Theme.radiusM
+                        color: Theme.fillFaint
 
                         Row {
                             id: entryRow
-                            x: 15
-                            y: 12
-                            width: parent.width - 30
-                            spacing: 10
+                            x: Theme.spaceM
+                            y: Theme.tileGap
+                            width: parent.width - 2 * Theme.spaceM
+                            spacing: Theme.spaceS
 
                             IconText {
                                 id: clock
                                 anchors.verticalCenter: parent.verticalCenter
                                 name: "history"
                                 size: 18
-                                color: Theme.grey
+                                color: Theme.mutedText
                             }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
@@ -217,8 +201,8 @@ Rectangle {
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
-                                color: Qt.rgba(1, 1, 1, 0.7)
-                                font.pixelSize: 16
+                                color: Theme.bodyText
+                                font.pixelSize: Theme.mediumSize
                             }
                         }
                     }

@@ -15,7 +15,6 @@ TVFocusable {
     signal activated()
 
     focusScale: isEnabled ? 1.2 : 1.0
-    borderRadius: 8
     clipContent: false
     onTapped: if (control.isEnabled) control.activated()
 
@@ -28,7 +27,7 @@ TVFocusable {
             anchors.centerIn: parent
             name: control.icon
             size: control.iconSize
-            color: control.isEnabled ? "white" : Qt.rgba(1, 1, 1, 0.24)
+            color: control.isEnabled ? Theme.primaryText : Theme.faintText
         }
     }
 }

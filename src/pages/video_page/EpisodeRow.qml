@@ -10,6 +10,8 @@ Item {
     required property string name
     property bool current: false
     readonly property alias tile: tile
+    // The playing episode's outline, half the accent: this list's own mark.
+    readonly property color currentOutline: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.5)
 
     signal tapped()
 
@@ -19,42 +21,41 @@ Item {
         id: tile
         y: 2
         width: row.width
-        height: nameText.height + 30 + 6
+        height: nameText.height + 2 * Theme.spaceM + 6
         focusScale: 1.02
-        borderRadius: 8
         clipContent: false
         onTapped: row.tapped()
         Accessible.name: row.name
 
         Rectangle {
             anchors.fill: parent
-            radius: 6
-            color: row.current ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.2) : "transparent"
+            radius: Theme.radiusInner
+            color: row.current ? Theme.accentTintStrong : "transparent"
             border.width: row.current ? 1 : 0
-            border.color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.5)
+            border.color: row.currentOutline
 
             IconText {
                 id: arrow
-                x: 15
+                x: Theme.spaceM
                 // Level with the name's first line.
                 y: nameText.y + (nameText.height / Math.max(1, nameText.lineCount) - height) / 2
                 visible: row.current
                 name: "play_arrow"
                 size: 16
-                color: Theme.primary
+                color: Theme.accent
             }
             Text {
                 id: nameText
                 objectName: "name"
-                x: row.current ? arrow.x + arrow.size + 10 : 15
-                y: 15
-                width: parent.width - x - 15
+                x: row.current ? arrow.x + arrow.size + Theme.spaceS : Theme.spaceM
+                y: Theme.spaceM
+                width: parent.width - x - Theme.spaceM
                 text: row.name
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: row.current ? Theme.primary : Qt.rgba(1, 1, 1, 0.7)
+                color: row.current ? Theme.accent : Theme.bodyText
                 font.bold: row.current
-                font.pixelSize: 14
+                font.pixelSize: Theme.bodySize
             }
         }
     }

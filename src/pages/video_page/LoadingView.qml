@@ -7,21 +7,18 @@ Column {
 
     FadingCubeIndicator {
         anchors.horizontalCenter: parent.horizontalCenter
-        color: Theme.primary
-        size: 50
-        duration: 2400
     }
-    Item { width: 1; height: 30 }
+    Item { width: 1; height: Theme.spaceXL }
     Text {
         objectName: "loadingText"
         anchors.horizontalCenter: parent.horizontalCenter
         text: qsTr("正在加载视频...")
         textFormat: Text.PlainText
-        color: "white"
-        font.pixelSize: 18
+        color: Theme.primaryText
+        font.pixelSize: Theme.largeSize
         font.bold: true
     }
-    Item { width: 1; height: 15 }
+    Item { width: 1; height: Theme.spaceM }
     ShortcutTips {
         anchors.horizontalCenter: parent.horizontalCenter
     }

@@ -5,8 +5,11 @@ import Solvanto
 Rectangle {
     property alias text: line.text
 
+    // Darker than a scrim: the yellow line stays legible over any picture.
+    readonly property color stripFill: Qt.rgba(0, 0, 0, 0.7)
+
     height: 40
-    color: Qt.rgba(0, 0, 0, 0.7)
+    color: stripFill
 
     MarqueeText {
         id: line

@@ -12,7 +12,7 @@ Flickable {
 
     interactive: false
     clip: true
-    contentWidth: row.width + 40
+    contentWidth: row.width + 2 * Theme.spaceL
     contentHeight: height
     contentX: marqueeState.offset
 
@@ -26,23 +26,23 @@ Flickable {
 
     Row {
         id: row
-        x: 20
+        x: Theme.spaceL
         y: (line.height - height) / 2
 
         Text {
             objectName: "noticeText"
             text: line.text
             textFormat: Text.PlainText
-            color: Theme.amber
-            font.pixelSize: 16
+            color: Theme.notice
+            font.pixelSize: Theme.mediumSize
             font.bold: true
         }
         Item { width: 500; height: 1 }
         Text {
             text: line.text
             textFormat: Text.PlainText
-            color: Theme.amber
-            font.pixelSize: 16
+            color: Theme.notice
+            font.pixelSize: Theme.mediumSize
             font.bold: true
         }
         Item { width: 500; height: 1 }

@@ -24,7 +24,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: "black"
+        color: Theme.background
     }
 
     // The picture. Showing the player here is what lets it load its stream,
@@ -40,9 +40,6 @@ FocusScope {
         objectName: "playerSpinner"
         anchors.centerIn: parent
         visible: area.videoEngine && !area.pageState.playerReady && !area.pageState.playFailed
-        color: Theme.primary
-        size: 50
-        duration: 2400
     }
 
     // An episode that cannot play says so instead of spinning for ever; the
@@ -50,8 +47,8 @@ FocusScope {
     Column {
         objectName: "playFailedView"
         anchors.centerIn: parent
-        width: parent.width - 80
-        spacing: 10
+        width: parent.width - 2 * Theme.spaceXXL
+        spacing: Theme.spaceS
         visible: !area.pageState.isLoading && area.pageState.playFailed
 
         Text {
@@ -60,8 +57,8 @@ FocusScope {
             horizontalAlignment: Text.AlignHCenter
             text: qsTr("视频加载失败")
             textFormat: Text.PlainText
-            color: "white"
-            font.pixelSize: 18
+            color: Theme.primaryText
+            font.pixelSize: Theme.largeSize
             font.bold: true
         }
         Text {
@@ -71,8 +68,8 @@ FocusScope {
             visible: text !== ""
             text: area.pageState.episodeName
             textFormat: Text.PlainText
-            color: "white"
-            font.pixelSize: 14
+            color: Theme.primaryText
+            font.pixelSize: Theme.bodySize
             elide: Text.ElideRight
             maximumLineCount: 2
             wrapMode: Text.Wrap
@@ -148,16 +145,16 @@ FocusScope {
         anchors.fill: parent
         opacity: area.pageState.showControls ? 1 : 0
 
-        Behavior on opacity { NumberAnimation { duration: 300 } }
+        Behavior on opacity { NumberAnimation { duration: Theme.fadeDuration } }
 
         ProgressPanel {
             objectName: "progressPanel"
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            anchors.leftMargin: 40
-            anchors.rightMargin: 40
-            anchors.bottomMargin: 20
+            anchors.leftMargin: Theme.spaceXXL
+            anchors.rightMargin: Theme.spaceXXL
+            anchors.bottomMargin: Theme.spaceL
             visible: area.videoEngine && area.pageState.player !== null
             pageState: area.pageState
             clickable: area.pageState.showControls
@@ -176,7 +173,7 @@ FocusScope {
         PlayerBackButton {
             id: backButton
             objectName: "playerBackButton"
-            x: 20
+            x: Theme.spaceL
             y: 50
             visible: !area.pageState.isLoading
             clickable: area.pageState.showControls

@@ -43,7 +43,7 @@ Item {
             x: 20
             width: 17
             height: 11
-            color: "black"
+            color: Theme.background
 
             Rectangle {
                 width: 5

@@ -15,8 +15,12 @@ Item {
     readonly property real shownDuration: player ? player.duration : 0
     readonly property bool playing: player ? player.isPlaying : false
     readonly property bool severalEpisodes: pageState.episodes.count > 1
+    // Nearly opaque: the panel floats over the picture and must read as a box.
+    readonly property color panelFill: Qt.rgba(0, 0, 0, 0.85)
+    // The faint red glow under the filled part of the bar.
+    readonly property color fillGlow: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.35)
 
-    implicitHeight: column.height + 24
+    implicitHeight: column.height + 2 * Theme.tileGap
 
     SoftShadow {
         look: "panel"
@@ -24,17 +28,17 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: 15
-        color: Qt.rgba(0, 0, 0, 0.85)
+        radius: Theme.radiusXL
+        color: panel.panelFill
         border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.1)
+        border.color: Theme.borderFaint
     }
 
     Column {
         id: column
-        x: 20
-        y: 12
-        width: panel.width - 40
+        x: Theme.spaceL
+        y: Theme.tileGap
+        width: panel.width - 2 * Theme.spaceL
 
         // Left and Right on the bar seek; they never reach the tile or the
         // arrow navigation. Every key here shows the controls.
@@ -69,9 +73,9 @@ Item {
 
                     Item {
                         id: times
-                        x: 10
-                        y: 5
-                        width: parent.width - 20
+                        x: Theme.spaceS
+                        y: Theme.spaceXS
+                        width: parent.width - 2 * Theme.spaceS
                         height: positionText.implicitHeight
 
                         Text {
@@ -79,28 +83,28 @@ Item {
                             objectName: "positionText"
                             text: panel.pageState.formatDuration(panel.shownPosition)
                             textFormat: Text.PlainText
-                            color: "white"
-                            font.pixelSize: 12
+                            color: Theme.primaryText
+                            font.pixelSize: Theme.smallSize
                         }
                         Text {
                             objectName: "durationText"
                             anchors.right: parent.right
                             text: panel.pageState.formatDuration(panel.shownDuration)
                             textFormat: Text.PlainText
-                            color: Qt.rgba(1, 1, 1, 0.54)
-                            font.pixelSize: 12
+                            color: Theme.dimText
+                            font.pixelSize: Theme.smallSize
                         }
                     }
 
                     Rectangle {
                         id: track
-                        x: 10
+                        x: Theme.spaceS
                         anchors.top: times.bottom
                         anchors.topMargin: 6
-                        width: parent.width - 20
+                        width: parent.width - 2 * Theme.spaceS
                         height: 4
                         radius: 2
-                        color: Qt.rgba(1, 1, 1, 0.1)
+                        color: Theme.fill
 
                         // A faint red glow under the filled part.
                         Rectangle {
@@ -109,7 +113,7 @@ Item {
                             width: fill.width > 0 ? fill.width + 2 : 0
                             height: 6
                             radius: 3
-                            color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.35)
+                            color: panel.fillGlow
                         }
                         Rectangle {
                             id: fill
@@ -118,14 +122,14 @@ Item {
                                                                                   panel.shownDuration)
                             height: 4
                             radius: 2
-                            color: Theme.primary
+                            color: Theme.accent
                         }
                     }
                 }
             }
         }
 
-        Item { width: 1; height: 8 }
+        Item { width: 1; height: Theme.iconGap }
 
         Row {
             objectName: "controlRow"
@@ -143,7 +147,7 @@ Item {
                     panel.pageState.resetHideTimer()
                 }
             }
-            Item { width: 15; height: 1 }
+            Item { width: Theme.spaceM; height: 1 }
             ControlIcon {
                 objectName: "rewindButton"
                 anchors.verticalCenter: parent.verticalCenter
@@ -154,7 +158,7 @@ Item {
                     panel.pageState.resetHideTimer()
                 }
             }
-            Item { width: 15; height: 1 }
+            Item { width: Theme.spaceM; height: 1 }
             ControlIcon {
                 objectName: "playPauseButton"
                 anchors.verticalCenter: parent.verticalCenter
@@ -166,7 +170,7 @@ Item {
                     panel.pageState.resetHideTimer()
                 }
             }
-            Item { width: 15; height: 1 }
+            Item { width: Theme.spaceM; height: 1 }
             ControlIcon {
                 objectName: "fastForwardButton"
                 anchors.verticalCenter: parent.verticalCenter
@@ -177,7 +181,7 @@ Item {
                     panel.pageState.resetHideTimer()
                 }
             }
-            Item { width: 15; height: 1 }
+            Item { width: Theme.spaceM; height: 1 }
             ControlIcon {
                 objectName: "nextButton"
                 anchors.verticalCenter: parent.verticalCenter

@@ -13,13 +13,13 @@ Rectangle {
 
     signal leaveRequested()
 
-    color: "#121212"
+    color: Theme.sideFill
 
     Column {
         id: top
         width: panel.width
 
-        Item { width: 1; height: 20 }
+        Item { width: 1; height: Theme.spaceL }
 
         Item {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -40,8 +40,8 @@ Rectangle {
                 visible: logo.status === Image.Error
                 text: "Solvanto"
                 textFormat: Text.PlainText
-                color: Theme.primary
-                font.pixelSize: 18
+                color: Theme.accent
+                font.pixelSize: Theme.largeSize
                 font.bold: true
             }
         }
@@ -52,84 +52,76 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "v1.9 - New Layout"
             textFormat: Text.PlainText
-            color: Theme.amber
-            font.pixelSize: 10
+            color: Theme.notice
+            font.pixelSize: Theme.captionSize
             font.bold: true
         }
 
-        Item { width: 1; height: 20 }
+        Item { width: 1; height: Theme.spaceL }
 
         Column {
-            x: 15
-            width: panel.width - 30
+            x: Theme.spaceM
+            width: panel.width - 2 * Theme.spaceM
 
-            TVFocusable {
+            PillButton {
                 objectName: "sideBackButton"
-                focusScale: 1.1
-                clipContent: false
+                look: "flat"
+                icon: "arrow_back"
+                iconSize: 20
+                width: 36 + 2 * frameWidth
+                height: 36 + 2 * frameWidth
                 onTapped: panel.leaveRequested()
-
-                Item {
-                    width: 36
-                    height: 36
-
-                    IconText {
-                        anchors.centerIn: parent
-                        name: "arrow_back"
-                        size: 20
-                    }
-                }
             }
 
             Column {
                 width: parent.width
                 visible: panel.pageState.hasDetail
 
-                Item { width: 1; height: 10 }
+                Item { width: 1; height: Theme.spaceS }
                 Text {
                     objectName: "sideTitle"
                     width: parent.width
                     text: panel.title.name ?? ""
                     textFormat: Text.PlainText
-                    color: "white"
-                    font.pixelSize: 18
+                    color: Theme.primaryText
+                    font.pixelSize: Theme.largeSize
                     font.bold: true
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
                 }
-                Item { width: 1; height: 5 }
+                Item { width: 1; height: Theme.spaceXS }
                 Text {
                     objectName: "sideInfo"
                     width: parent.width
                     text: (panel.title.remarks ?? "") + " · "
                           + (panel.title.year ?? "")
                     textFormat: Text.PlainText
-                    color: Theme.grey
-                    font.pixelSize: 12
+                    color: Theme.mutedText
+                    font.pixelSize: Theme.smallSize
                     elide: Text.ElideRight
                 }
-                Item { width: 1; height: 15 }
+                Item { width: 1; height: Theme.spaceM }
             }
         }
 
         Text {
-            x: 20
+            x: Theme.spaceL
             text: qsTr("播放源")
             textFormat: Text.PlainText
-            color: Qt.rgba(1, 1, 1, 0.54)
-            font.pixelSize: 14
+            color: Theme.dimText
+            font.pixelSize: Theme.bodySize
         }
 
-        Item { width: 1; height: 10 }
+        Item { width: 1; height: Theme.spaceS }
 
         // A handful of chips, all built at once (a lazy list would make the
         // ones beyond the edge later, out of reach of the arrow keys until then).
         Flickable {
             id: sourceList
             objectName: "sourceList"
-            x: 15
-            width: panel.width - 30
+            x: Theme.spaceM
+            width: panel.width - 2 * Theme.spaceM
             height: 40
             clip: true
             contentWidth: sourceRow.width
@@ -154,27 +146,27 @@ Rectangle {
             }
         }
 
-        Item { width: 1; height: 20 }
+        Item { width: 1; height: Theme.spaceL }
 
         Text {
-            x: 20
+            x: Theme.spaceL
             text: qsTr("选集")
             textFormat: Text.PlainText
-            color: "white"
-            font.pixelSize: 16
+            color: Theme.primaryText
+            font.pixelSize: Theme.mediumSize
             font.bold: true
         }
 
-        Item { width: 1; height: 10 }
+        Item { width: 1; height: Theme.spaceS }
     }
 
     ListView {
         id: episodeList
         objectName: "episodeList"
-        x: 10
+        x: Theme.spaceS
         anchors.top: top.bottom
         anchors.bottom: parent.bottom
-        width: panel.width - 20
+        width: panel.width - 2 * Theme.spaceS
         clip: true
         cacheBuffer: 400
         keyNavigationEnabled: false

@@ -13,36 +13,20 @@ Item {
 
     signal tapped()
 
-    width: tile.width + 10
+    width: tile.width + 2 * Theme.spaceXS
     height: 40
 
-    TVFocusable {
+    PillButton {
         id: tile
-        Accessible.name: chip.label
-        x: 5
-        y: 5
-        // 15 px beside the text inside the pill, which sits 3 px inside the frame.
-        width: text.implicitWidth + 36
+        x: Theme.spaceXS
+        y: Theme.spaceXS
         height: 30
-        focusScale: 1.05
-        borderRadius: 20
-        clipContent: false
+        focusScale: Theme.smallFocusScale
+        borderRadius: 2 * Theme.radiusL
+        look: chip.current ? "selected" : "plain"
+        text: chip.label
+        fontSize: Theme.smallSize
+        horizontalPadding: Theme.spaceM
         onTapped: chip.tapped()
-
-        Rectangle {
-            anchors.fill: parent
-            radius: height / 2
-            color: chip.current ? Theme.primary : Qt.rgba(1, 1, 1, 0.1)
-
-            Text {
-                id: text
-                objectName: "label"
-                anchors.centerIn: parent
-                text: chip.label
-                textFormat: Text.PlainText
-                color: chip.current ? "white" : Qt.rgba(1, 1, 1, 0.7)
-                font.pixelSize: 12
-            }
-        }
     }
 }

@@ -45,7 +45,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: "black"
+        color: Theme.background
     }
 
     SidePanel {
