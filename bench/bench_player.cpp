@@ -24,6 +24,7 @@
 #include "platform/software_rendering.h"
 #include "video_page_state.h"
 #include "video_player.h"
+#include "app/qml_modules.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -38,7 +39,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <benchmark/benchmark.h>
 
@@ -51,8 +51,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-
-Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 
 namespace {
 
@@ -317,7 +315,7 @@ void ResidentMemory(benchmark::State &state)
     }
     auto *navigation = window->findChild<QQuickItem *>("navigation");
     auto open = [&](int source) -> VideoPageState * {
-        const QVariant url = QUrl("qrc:/Solvanto/pages/video_page/VideoPage.qml");
+        const QVariant url = QUrl("qrc:/Solvanto/Player/VideoPage.qml");
         const QVariant properties = QVariantMap{{"titleId", kTitle}, {"sourceIndex", source}, {"episodeIndex", 0}};
         QMetaObject::invokeMethod(navigation, "open", Q_ARG(QVariant, url), Q_ARG(QVariant, properties));
         auto *top = navigation->property("currentItem").value<QQuickItem *>();

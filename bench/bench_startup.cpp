@@ -4,17 +4,15 @@
 // several times and turns the times into start-up durations.
 #include "app_main.h"
 #include "home_page_state.h"
+#include "app/qml_modules.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 #include <ctime>
-
-Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 
 namespace {
 

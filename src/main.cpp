@@ -1,9 +1,6 @@
 #include "app_main.h"
 #include "common/debug_log.h"
-
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
+#include "app/qml_modules.h"
 
 int main(int argc, char *argv[])
 {

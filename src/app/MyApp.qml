@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Solvanto
+import Solvanto.Core
 
 // The root: one full-screen window holding the navigation stack, with the home
 // screen at its bottom for the whole run.
@@ -43,7 +43,7 @@ ApplicationWindow {
             id: navigation
             objectName: "navigation"
             anchors.fill: parent
-            initialScreen: Qt.resolvedUrl("../pages/home_page/HomePage.qml")
+            initialScreen: "qrc:/Solvanto/Home/HomePage.qml"
         }
     }
 }

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Solvanto
+import Solvanto.Widgets
 
 // The navigation stack. Screens are pushed on top of the first one and popped
 // again; the system back request (Escape, Backspace outside a text field, a
@@ -15,10 +15,10 @@ StackView {
     signal screenClosed(Item closed, Item revealed)
 
     // The screens, by name: every screen is opened through one of these.
-    readonly property url detailScreen: Qt.resolvedUrl("../pages/detail_page/DetailPage.qml")
-    readonly property url playerScreen: Qt.resolvedUrl("../pages/video_page/VideoPage.qml")
-    readonly property url searchScreen: Qt.resolvedUrl("../pages/search_page/SearchPage.qml")
-    readonly property url historyScreen: Qt.resolvedUrl("../pages/history_page/HistoryPage.qml")
+    readonly property url detailScreen: "qrc:/Solvanto/Detail/DetailPage.qml"
+    readonly property url playerScreen: "qrc:/Solvanto/Player/VideoPage.qml"
+    readonly property url searchScreen: "qrc:/Solvanto/Search/SearchPage.qml"
+    readonly property url historyScreen: "qrc:/Solvanto/History/HistoryPage.qml"
 
     function open(url, properties) {
         return stack.push(url, properties || {}, StackView.Immediate)

@@ -133,7 +133,7 @@ int runApp(int argc, char *argv[], const std::function<void(QQmlApplicationEngin
                                      {QStringLiteral("width"), 1280},
                                      {QStringLiteral("height"), 720}});
     }
-    engine.load(QUrl(QStringLiteral("qrc:/Solvanto/app/MyApp.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/Solvanto/MyApp.qml")));
     if (loaded)
         loaded(engine);
     return app.exec();

@@ -1,5 +1,5 @@
 import QtQuick
-import Solvanto
+import Solvanto.Core
 
 // A picture behind a whole screen, darkened: it covers the box, top-aligned and
 // centred, cut at the box's edges.

@@ -1,5 +1,5 @@
 import QtQuick
-import Solvanto
+import Solvanto.Core
 
 // The app's busy indicator where a screen waits for its own data: a red
 // turning ring.

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Solvanto
+import Solvanto.Core
 
 // Loading indicator: four cubes in a square turned on its corner, folding in
 // and fading out one after the other, clockwise.

@@ -1,5 +1,5 @@
 import QtQuick
-import Solvanto
+import Solvanto.Core
 
 // One icon of the Material icon font, named by its ligature
 // ("play_arrow", "history", "arrow_back", ...).

@@ -1,5 +1,5 @@
 import QtQuick
-import Solvanto
+import Solvanto.Core
 
 // A button of one line: an optional icon (a Material icon's ligature, as
 // IconText draws it) beside an optional label, centred on a rounded ground.

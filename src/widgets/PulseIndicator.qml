@@ -1,5 +1,5 @@
 import QtQuick
-import Solvanto
+import Solvanto.Core
 
 // Loading indicator: a disc that grows from nothing while it fades out.
 Item {

@@ -3,7 +3,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Solvanto
+import Solvanto.Core
 
 // A filled panel whose content is cut to its rounded corners, e.g. a poster
 // that covers it. The software renderer has no shaders: it cuts to the
@@ -34,7 +34,7 @@ Rectangle {
             readonly property size itemSize: Qt.size(width, height)
             readonly property real radius: panel.radius
 
-            fragmentShader: "qrc:/Solvanto/widgets/shaders/rounded_clip.frag.qsb"
+            fragmentShader: "qrc:/Solvanto/Widgets/shaders/rounded_clip.frag.qsb"
         }
     }
 

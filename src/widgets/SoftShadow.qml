@@ -13,8 +13,8 @@ BorderImage {
     y: -30
     width: (parent ? parent.width : 0) + 60
     height: (parent ? parent.height : 0) + 60
-    source: look === "poster" ? "qrc:/Solvanto/assets/images/poster_shadow.png"
-                              : "qrc:/Solvanto/assets/images/panel_shadow.png"
+    source: look === "poster" ? "qrc:/Solvanto/Core/assets/images/poster_shadow.png"
+                              : "qrc:/Solvanto/Core/assets/images/panel_shadow.png"
     border { left: 48; top: 48; right: 48; bottom: 48 }
     // A box smaller than the corners still gets a whole shadow.
     horizontalTileMode: BorderImage.Stretch

@@ -1,5 +1,5 @@
 import QtQuick
-import Solvanto
+import Solvanto.Core
 
 // Loading indicator: an open ring turning. The ring is painted once; only
 // its rotation animates, on the render thread.

@@ -1,5 +1,5 @@
 import QtQuick
-import Solvanto
+import Solvanto.Core
 
 // The one focusable, activatable element of every screen: buttons, cards,
 // list entries and tabs are all tiles. The focused tile grows, draws a white
@@ -108,7 +108,7 @@ Item {
                     readonly property real strength: 0.3
 
                     opacity: glow.strength
-                    fragmentShader: "qrc:/Solvanto/widgets/shaders/glow.frag.qsb"
+                    fragmentShader: "qrc:/Solvanto/Widgets/shaders/glow.frag.qsb"
                 }
             }
             Component {
@@ -120,7 +120,7 @@ Item {
                     readonly property int radius: tile.borderRadius > 22 ? 25 : tile.borderRadius > 14 ? 20 : 8
 
                     opacity: glow.strength
-                    source: "qrc:/Solvanto/assets/images/glow_" + radius + ".png"
+                    source: "qrc:/Solvanto/Core/assets/images/glow_" + radius + ".png"
                     border { left: glow.reach + radius; top: glow.reach + radius; right: glow.reach + radius; bottom: glow.reach + radius }
                     horizontalTileMode: BorderImage.Stretch
                     verticalTileMode: BorderImage.Stretch
@@ -156,7 +156,7 @@ Item {
                 readonly property size itemSize: Qt.size(width, height)
                 readonly property real radius: tile.borderRadius
 
-                fragmentShader: "qrc:/Solvanto/widgets/shaders/rounded_clip.frag.qsb"
+                fragmentShader: "qrc:/Solvanto/Widgets/shaders/rounded_clip.frag.qsb"
             }
             // qmllint enable unqualified
         }

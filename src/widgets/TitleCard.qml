@@ -1,5 +1,6 @@
 import QtQuick
-import Solvanto
+import Solvanto.Core
+import Solvanto.Widgets
 
 // A title as a focusable card: the poster with its remarks over the bottom
 // edge, then the name and a second line. One card for every screen; `look`

@@ -2,6 +2,7 @@
 #include "home_page_state.h"
 #include "log_capture.h"
 #include "platform/platform_services.h"
+#include "app/qml_modules.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -10,10 +11,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <stdexcept>
-
-Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 
 namespace {
 QStringList g_registered;
@@ -48,7 +46,7 @@ private slots:
         m_catalogue->server->setOfferedAppVersion(QStringLiteral(SOLVANTO_VERSION));
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->addImportPath("qrc:/");
-        m_engine->load(QUrl("qrc:/Solvanto/app/MyApp.qml"));
+        m_engine->load(QUrl("qrc:/Solvanto/MyApp.qml"));
         QVERIFY(!m_engine->rootObjects().isEmpty());
     }
 

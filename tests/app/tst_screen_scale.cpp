@@ -8,15 +8,13 @@
 #include "home_page_state.h"
 #include "platform/preferences.h"
 #include "video_player.h"
+#include "app/qml_modules.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 
 namespace {
 
@@ -140,7 +138,7 @@ private slots:
         m_catalogue->server->setOfferedAppVersion(QStringLiteral(SOLVANTO_VERSION));
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->addImportPath("qrc:/");
-        m_engine->load(QUrl("qrc:/Solvanto/app/MyApp.qml"));
+        m_engine->load(QUrl("qrc:/Solvanto/MyApp.qml"));
         QVERIFY(!m_engine->rootObjects().isEmpty());
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
         QVERIFY(m_window);

@@ -4,6 +4,7 @@
 #include "app/language_choice.h"
 #include "catalogue_fixture.h"
 #include "home_page_state.h"
+#include "app/qml_modules.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -11,9 +12,6 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QTranslator>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 
 namespace {
 
@@ -78,7 +76,7 @@ private slots:
         QVERIFY(installInterfaceTranslator(*QCoreApplication::instance(), translator, language));
         QQmlApplicationEngine engine;
         engine.addImportPath("qrc:/");
-        engine.load(QUrl("qrc:/Solvanto/app/MyApp.qml"));
+        engine.load(QUrl("qrc:/Solvanto/MyApp.qml"));
         QVERIFY(!engine.rootObjects().isEmpty());
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
         QVERIFY(window);

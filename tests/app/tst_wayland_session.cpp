@@ -11,6 +11,7 @@
 #include "platform/video_player.h"
 #include "platform/web_page_process.h"
 #include "video_page_state.h"
+#include "app/qml_modules.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -26,9 +27,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 
 namespace {
 

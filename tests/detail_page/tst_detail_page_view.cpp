@@ -6,6 +6,7 @@
 #include "detail_page_state.h"
 #include "spatial_navigator.h"
 #include "video_player.h"
+#include "app/qml_modules.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,12 +16,9 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
 #include <QtTest>
 #include <clocale>
-
-Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "common/watch_history.h"
 #include "history_page_state.h"
 #include "platform/preferences.h"
+#include "app/qml_modules.h"
 
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -16,10 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <ctime>
-
-Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 
 namespace {
 
@@ -68,7 +66,7 @@ Window {
     Navigation {
         objectName: "navigation"
         anchors.fill: parent
-        initialScreen: "qrc:/Solvanto/pages/history_page/HistoryPage.qml"
+        initialScreen: "qrc:/Solvanto/History/HistoryPage.qml"
     }
 }
 )";

@@ -8,17 +8,15 @@
 #include "log_capture.h"
 #include "pressure_probe.h"
 #include "spatial_navigator.h"
+#include "app/qml_modules.h"
 
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
 #include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 
 namespace {
 
@@ -128,7 +126,7 @@ private slots:
         m_catalogue->server->setOfferedAppVersion(QStringLiteral(SOLVANTO_VERSION));
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->addImportPath("qrc:/");
-        m_engine->load(QUrl("qrc:/Solvanto/app/MyApp.qml"));
+        m_engine->load(QUrl("qrc:/Solvanto/MyApp.qml"));
         QVERIFY(!m_engine->rootObjects().isEmpty());
         window()->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(window()));

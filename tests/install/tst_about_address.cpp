@@ -3,15 +3,13 @@
 // colour, without a password the address may carry.
 #include "common/api.h"
 #include "item_search.h"
+#include "app/qml_modules.h"
 
 #include <QColor>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 
 class TestAboutAddress : public QObject {
     Q_OBJECT
@@ -44,7 +42,7 @@ private slots:
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Solvanto\nAboutPage { width: 1600; height: 900 }", QUrl());
+        component.setData("import QtQuick\nimport Solvanto.Home\nAboutPage { width: 1600; height: 900 }", QUrl());
         std::unique_ptr<QObject> page(component.createWithInitialProperties(
             {{QStringLiteral("siteConfig"), QVariantMap{{QStringLiteral("site"), site}}}}));
         Api::setBaseUrl(before);
@@ -71,7 +69,7 @@ private slots:
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Solvanto\nAboutPage { width: 1600; height: 900 }", QUrl());
+        component.setData("import QtQuick\nimport Solvanto.Home\nAboutPage { width: 1600; height: 900 }", QUrl());
         std::unique_ptr<QObject> page(component.createWithInitialProperties(
             {{QStringLiteral("siteConfig"), QVariantMap{{QStringLiteral("name"), endless},
                                                         {QStringLiteral("version"), QString(5000, u'9')},

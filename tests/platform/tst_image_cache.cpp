@@ -7,6 +7,7 @@
 #include "picture_header.h"
 #include "platform/preferences.h"
 #include "update_util.h"
+#include "app/qml_modules.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -20,7 +21,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -159,8 +159,6 @@ private:
 
 } // namespace
 
-Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
-
 class TestImageCache : public QObject {
     Q_OBJECT
 
@@ -255,7 +253,7 @@ private slots:
         // An Image, and the posters' rounded picture, which loads through the
         // engine's network manager; both report an Image's status values.
         for (const char *probe : {"import QtQuick\nImage { asynchronous: true; cache: false }",
-                                  "import Solvanto\nRoundedPicture { width: 8; height: 8 }"}) {
+                                  "import Solvanto.Widgets\nRoundedPicture { width: 8; height: 8 }"}) {
             QQmlComponent component(&engine);
             component.setData(probe, QUrl("qrc:/Solvanto/tests/ImageProbe.qml"));
             std::unique_ptr<QObject> image(component.create());
@@ -468,7 +466,7 @@ private slots:
             QQmlComponent component(&engine);
             component.setData(kind == "image"
                                   ? "import QtQuick\nImage { asynchronous: true; cache: false; sourceSize.width: 1920 }"
-                                  : "import Solvanto\nRoundedPicture { width: 300; height: 420 }",
+                                  : "import Solvanto.Widgets\nRoundedPicture { width: 300; height: 420 }",
                               QUrl("qrc:/Solvanto/tests/ImageProbe.qml"));
             picture.reset(component.create());
             QVERIFY2(picture, qPrintable(component.errorString()));
@@ -553,7 +551,7 @@ private slots:
         QTest::newRow("http") << QUrl("http://h/p.png") << true;
         QTest::newRow("https") << QUrl("https://h/p.png") << true;
         QTest::newRow("HTTPS") << QUrl("HTTPS://h/p.png") << true;
-        QTest::newRow("app resource") << QUrl("qrc:/Solvanto/assets/images/logo.png") << true;
+        QTest::newRow("app resource") << QUrl("qrc:/Solvanto/Core/assets/images/logo.png") << true;
         QTest::newRow("resource climbing out") << QUrl("qrc:/Solvanto/../etc/x.png") << false;
         QTest::newRow("other resource") << QUrl("qrc:/x.png") << false;
         QTest::newRow("resource with a host") << QUrl("qrc://h/Solvanto/x.png") << false;

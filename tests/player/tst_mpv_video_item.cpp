@@ -2,6 +2,7 @@
 #include "platform/player_warmup.h"
 #include "platform/software_rendering.h"
 #include "platform/video_player.h"
+#include "app/qml_modules.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -11,20 +12,17 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 #include <clocale>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 
 namespace {
 
 // A 4:3 picture on grey: a 16:9 stream leaves black bars above and below it.
 const QByteArray kScene = R"(
 import QtQuick
-import Solvanto
+import Solvanto.Player
 Rectangle {
     width: 800; height: 600
     color: "#808080"

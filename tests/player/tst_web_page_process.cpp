@@ -1,4 +1,5 @@
 #include "platform/web_page_process.h"
+#include "app/qml_modules.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -8,20 +9,17 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 #include <memory>
 #include <signal.h>
-
-Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 
 namespace {
 
 // Blue scene; the page (green) in the middle, a red square and a red disc drawn over it.
 const QByteArray kScene = R"(
 import QtQuick
-import Solvanto
+import Solvanto.Platform
 Rectangle {
     width: 800; height: 600
     color: "#0000ff"

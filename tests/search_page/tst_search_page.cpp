@@ -7,6 +7,7 @@
 #include "log_capture.h"
 #include "platform/preferences.h"
 #include "search_page_state.h"
+#include "app/qml_modules.h"
 
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
@@ -16,9 +17,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 
 namespace {
 
@@ -77,7 +75,7 @@ Window {
     Navigation {
         objectName: "navigation"
         anchors.fill: parent
-        initialScreen: "qrc:/Solvanto/pages/search_page/SearchPage.qml"
+        initialScreen: "qrc:/Solvanto/Search/SearchPage.qml"
     }
 }
 )";

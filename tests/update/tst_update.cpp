@@ -3,6 +3,7 @@
 #include "catalogue_fixture.h"
 #include "log_capture.h"
 #include "update_util.h"
+#include "app/qml_modules.h"
 
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -17,9 +18,6 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 
 // Stands in for the system's handler of links.
 class LinkReceiver : public QObject {

@@ -11,6 +11,7 @@
 #include "stall_trap.h"
 #include "video_page_state.h"
 #include "video_player.h"
+#include "app/qml_modules.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,12 +22,9 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <clocale>
-
-Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 
 namespace {
 

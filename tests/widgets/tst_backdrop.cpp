@@ -1,6 +1,7 @@
 // Screen-wide pictures: cut at the pixels the box fills, the top of a tall picture
 // kept, darkened in the picture itself towards the ground beneath and opaque, so a
 // frame draws them as a copy; never larger than the box.
+#include "app/qml_modules.h"
 #include "rounded_picture.h"
 
 #include <QBuffer>
@@ -10,10 +11,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 
 namespace {
 
@@ -106,7 +104,7 @@ private slots:
         QQmlComponent component(&engine);
         component.setData(R"(
             import QtQuick
-            import Solvanto
+            import Solvanto.Widgets
             Window {
                 width: 1920; height: 1080
                 Backdrop { objectName: "backdrop"; width: 1920; height: 1080; brightness: 0.4 }

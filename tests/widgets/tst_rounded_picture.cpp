@@ -1,6 +1,7 @@
 // Pictures cut to rounded corners: cropped to fill their size around the
 // middle, corners transparent, and the item's status as an Image's.
 #include "rounded_picture.h"
+#include "app/qml_modules.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -8,10 +9,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 
 namespace {
 
@@ -43,7 +41,7 @@ QString fileWith(const QTemporaryDir &dir, const QString &name, const QByteArray
 std::unique_ptr<RoundedPicture> pictureOf(QQmlEngine &engine, QSize size)
 {
     QQmlComponent component(&engine);
-    component.setData(QStringLiteral("import Solvanto\nRoundedPicture { width: %1; height: %2; radius: 8 }")
+    component.setData(QStringLiteral("import Solvanto.Widgets\nRoundedPicture { width: %1; height: %2; radius: 8 }")
                           .arg(size.width())
                           .arg(size.height())
                           .toUtf8(),

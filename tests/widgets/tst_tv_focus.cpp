@@ -1,13 +1,11 @@
 // Tiles and arrow-key navigation in a real Qt Quick window (offscreen).
 #include "item_search.h"
+#include "app/qml_modules.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 
 namespace {
 
@@ -17,7 +15,7 @@ namespace {
 // tile; `unhandled` lists the keys that reached the root unconsumed.
 const char *kScene = R"(
 import QtQuick
-import Solvanto
+import Solvanto.Widgets
 
 Window {
     width: 1000
@@ -97,7 +95,7 @@ Window {
 const char *kStackScene = R"(
 import QtQuick
 import QtQuick.Controls
-import Solvanto
+import Solvanto.Widgets
 
 Window {
     width: 800
@@ -152,7 +150,7 @@ Window {
 // cards around them built: cards scrolled out of sight still exist.
 const char *kShelvesScene = R"(
 import QtQuick
-import Solvanto
+import Solvanto.Widgets
 
 Window {
     width: 1000

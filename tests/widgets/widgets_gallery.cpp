@@ -4,6 +4,7 @@
 // quits; with --then-right too, it presses Right and saves MS later, in the
 // middle of the animation.
 #include "item_search.h"
+#include "app/qml_modules.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -12,15 +13,13 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 
 namespace {
 
 const char *kGallery = R"(
 import QtQuick
-import Solvanto
+import Solvanto.Core
+import Solvanto.Widgets
 
 Window {
     width: 1280
@@ -42,7 +41,7 @@ Window {
             Image {
                 anchors.centerIn: parent
                 width: parent.width * 0.8; height: width
-                source: "qrc:/Solvanto/assets/images/logo.png"
+                source: "qrc:/Solvanto/Core/assets/images/logo.png"
                 fillMode: Image.PreserveAspectFit
             }
             Text {

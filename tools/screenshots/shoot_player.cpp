@@ -17,6 +17,7 @@
 #include "video_page_state.h"
 #include "video_player.h"
 #include "detail_page_state.h"
+#include "app/qml_modules.h"
 
 #include <QDate>
 #include <QDir>
@@ -27,11 +28,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <clocale>
 #include <cstdio>
-
-Q_IMPORT_QML_PLUGIN(SolvantoPlugin)
 
 namespace {
 
@@ -49,8 +47,7 @@ QQuickItem *top()
 
 QQuickItem *open(const char *screen, const QVariantMap &properties)
 {
-    QMetaObject::invokeMethod(navigation(), "open",
-                              Q_ARG(QVariant, QUrl(QString("qrc:/Solvanto/pages/%1").arg(screen))),
+    QMetaObject::invokeMethod(navigation(), "open", Q_ARG(QVariant, QUrl(QString("qrc:/Solvanto/%1").arg(screen))),
                               Q_ARG(QVariant, properties));
     return top();
 }
@@ -124,7 +121,7 @@ int main(int argc, char *argv[])
     ImageCache imageCache;
     engine.setNetworkAccessManagerFactory(&imageCache);
     engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.loadData("import QtQuick\nimport QtQuick.Controls\nimport Solvanto\n"
+    engine.loadData("import QtQuick\nimport QtQuick.Controls\nimport Solvanto.Core\nimport Solvanto\n"
                     "ApplicationWindow { width: 1920; height: 1080; visible: true; color: Theme.background\n"
                     "  font.family: Theme.fontFamily\n"
                     "  Navigation { objectName: \"navigation\"; anchors.fill: parent; initialScreen: \""
@@ -139,7 +136,7 @@ int main(int argc, char *argv[])
     // Detail screen: one source (no tabs), then five sources with the second tab focused.
     for (const auto &[id, name] : {std::pair{oneSourceId, "detail_one_source"},
                                    std::pair{int(SampleCatalogue::kFiveSourcesTitleId), "detail_sources"}}) {
-        QQuickItem *page = open("detail_page/DetailPage.qml", {{"titleId", QString::number(id)}});
+        QQuickItem *page = open("Detail/DetailPage.qml", {{"titleId", QString::number(id)}});
         auto *detail = page->findChild<DetailPageState *>();
         waitFor([&] { return !detail->isLoading(); }, 10000, "the detail record");
         if (QString(name) == "detail_sources") {
@@ -198,7 +195,7 @@ int main(int argc, char *argv[])
                        "\"vod_play_from\":\"m3u8\",\"vod_play_url\":\"第01集$"
                            + server.baseUrl().toString().toUtf8() + "/media/missing.m3u8#第02集$"
                            + server.baseUrl().toString().toUtf8() + "/media/hls/index.m3u8\"}]}");
-    player = open("video_page/VideoPage.qml", {{"titleId", "77"}, {"sourceIndex", 0}, {"episodeIndex", 0}});
+    player = open("Player/VideoPage.qml", {{"titleId", "77"}, {"sourceIndex", 0}, {"episodeIndex", 0}});
     state = player->findChild<VideoPageState *>();
     waitFor([&] { return state->playFailed(); }, 15000, "the failure");
     QTest::qWait(500);

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls
-import Solvanto
+import Solvanto.Core
+import Solvanto.Widgets
+import Solvanto.Update
 
 // Announces a newer version and offers its download link. Modal; a click
 // beside it leaves it open: "以后再说" closes it, and so does the back request

@@ -47,7 +47,7 @@ QString UpdateUtil::fallbackDescription()
 
 QString UpdateUtil::dialogUrl()
 {
-    return QStringLiteral("qrc:/Solvanto/common/update_util/UpdateDialog.qml");
+    return QStringLiteral("qrc:/Solvanto/Update/UpdateDialog.qml");
 }
 
 bool UpdateUtil::isNewer(const QString &offered, const QString &current)

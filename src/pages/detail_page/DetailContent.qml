@@ -1,5 +1,6 @@
 import QtQuick
-import Solvanto
+import Solvanto.Widgets
+import Solvanto.Detail
 
 // The loaded title over its own dimmed poster: the poster and the two buttons
 // on the left, the information and the episodes on the right. Every size is a

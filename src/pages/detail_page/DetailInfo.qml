@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Solvanto
+import Solvanto.Core
+import Solvanto.Widgets
 
 // The title's information: name, the tag and facts row, director, actors and
 // the synopsis. Missing values show their fallbacks; present ones, even

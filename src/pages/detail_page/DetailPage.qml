@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Controls
-import Solvanto
+import Solvanto.Core
+import Solvanto.Widgets
+import Solvanto.Player
+import Solvanto.Detail
 
 // One title: poster, information, the source tabs and the episodes of the
 // selected source. It fetches the record itself, once, when it opens; the

@@ -1,5 +1,5 @@
 import QtQuick
-import Solvanto
+import Solvanto.Widgets
 
 // The title's poster with rounded corners over a soft dark shadow. No
 // picture, no placeholder: the dark panel stays empty.

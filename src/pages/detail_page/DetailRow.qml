@@ -1,5 +1,5 @@
 import QtQuick
-import Solvanto
+import Solvanto.Core
 
 // "导演：" and the like: the grey label and its value on one line, the value
 // cut with an ellipsis when it is too long.

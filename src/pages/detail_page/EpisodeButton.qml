@@ -1,5 +1,5 @@
 import QtQuick
-import Solvanto
+import Solvanto.Widgets
 
 // One episode: its name centred in a faint outlined box at least 0.1 H wide.
 PillButton {

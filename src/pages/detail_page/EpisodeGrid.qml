@@ -1,5 +1,5 @@
 import QtQuick
-import Solvanto
+import Solvanto.Detail
 
 // The selected source's episodes, 12 px apart, scrolling vertically. Up to
 // a few hundred, they flow left to right and wrap, each button as wide as its

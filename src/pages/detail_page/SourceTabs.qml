@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Solvanto
+import Solvanto.Core
+import Solvanto.Widgets
+import Solvanto.Detail
 
 // One tab per play source, in a row that scrolls sideways; the selected
 // source's tab is red. A tab only selects: the grid below follows it. The

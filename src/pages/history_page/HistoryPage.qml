@@ -1,7 +1,9 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import Solvanto
+import Solvanto.Core
+import Solvanto.Widgets
+import Solvanto.History
 
 // The watch-history screen: the titles watched, newest first, as a grid of
 // poster tiles; a tile reopens its title's detail screen, and the history is

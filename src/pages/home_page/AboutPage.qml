@@ -1,5 +1,5 @@
 import QtQuick
-import Solvanto
+import Solvanto.Core
 
 // The "关于" section: logo, site name, version, the site's address when there
 // is one, and a copyright line. Nothing here takes the focus. Texts from the
@@ -28,7 +28,7 @@ Rectangle {
             width: 400
             height: status === Image.Ready ? Math.round(width * sourceSize.height / Math.max(1, sourceSize.width)) : 0
             visible: status === Image.Ready
-            source: "qrc:/Solvanto/assets/images/logo.png"
+            source: "qrc:/Solvanto/Core/assets/images/logo.png"
             fillMode: Image.PreserveAspectFit
         }
         Rectangle {

@@ -1,5 +1,6 @@
 import QtQuick
-import Solvanto
+import Solvanto.Widgets
+import Solvanto.Home
 
 // A category section's scroll: the filter bar, the grid of the current page's
 // cards and the pagination row. Cards are built as they come into reach.

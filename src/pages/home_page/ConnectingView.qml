@@ -1,5 +1,6 @@
 import QtQuick
-import Solvanto
+import Solvanto.Core
+import Solvanto.Widgets
 
 // Shown while the first content of the home section is on its way.
 Item {

@@ -1,5 +1,5 @@
 import QtQuick
-import Solvanto
+import Solvanto.Home
 
 // The scrolling content of the selected section: hero and rows on the home
 // section, filters, grid and pages on a category.

@@ -1,5 +1,5 @@
 import QtQuick
-import Solvanto
+import Solvanto.Widgets
 
 // The connection failed: what happened, and a way to try again.
 Rectangle {

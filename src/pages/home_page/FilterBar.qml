@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Solvanto
+import Solvanto.Home
 
 // The category's filter rows in a faint rounded box. Choosing a filter
 // updates the rows and their items in place, so the focused item stays.

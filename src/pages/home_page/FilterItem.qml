@@ -1,5 +1,6 @@
 import QtQuick
-import Solvanto
+import Solvanto.Core
+import Solvanto.Widgets
 
 // One choice of a filter row: a pill, red when selected, with 3 px on either
 // side of its tile.

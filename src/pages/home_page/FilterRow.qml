@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Solvanto
+import Solvanto.Core
 
 // One filter: its title, then "全部" and the options in a line that scrolls
 // sideways when it is wider than the room left.

@@ -1,5 +1,5 @@
 import QtQuick
-import Solvanto
+import Solvanto.Widgets
 
 // The hero's picture behind the whole main area, dimmed; black while it
 // loads or when there is none.

@@ -1,5 +1,7 @@
 import QtQuick
-import Solvanto
+import Solvanto.Core
+import Solvanto.Widgets
+import Solvanto.Home
 
 // The featured title, large: name, score and facts, synopsis and two buttons.
 // Without a hero it is an empty 300 px gap.

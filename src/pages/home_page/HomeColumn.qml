@@ -1,5 +1,5 @@
 import QtQuick
-import Solvanto
+import Solvanto.Home
 
 // The home section's scroll: the hero's information, then one row of cards
 // per entry of the home rows. Rows are built as they come into reach.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Solvanto
+import Solvanto.Update
+import Solvanto.Home
 
 // The home screen, at the bottom of the navigation stack for the whole run:
 // the sidebar of sections on the left, the selected section on the right.

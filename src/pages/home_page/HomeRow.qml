@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Solvanto
+import Solvanto.Core
+import Solvanto.Widgets
 
 // One row of the home section: its title over a sideways list of small cards.
 Column {

@@ -1,5 +1,7 @@
 import QtQuick
-import Solvanto
+import Solvanto.Core
+import Solvanto.Widgets
+import Solvanto.Home
 
 // The selected section, or the about page, the error view or the connecting
 // view in its place. Exactly one of them shows at a time.

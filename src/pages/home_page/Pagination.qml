@@ -1,5 +1,7 @@
 import QtQuick
-import Solvanto
+import Solvanto.Core
+import Solvanto.Home
+import Solvanto.Widgets
 
 // Previous page, "page n of m", next page. Built once: a page change only
 // updates it, so a pressed button keeps the focus.

@@ -1,5 +1,6 @@
 import QtQuick
-import Solvanto
+import Solvanto.Core
+import Solvanto.Widgets
 
 // A red pill with a soft red shadow under it.
 PillButton {

@@ -1,5 +1,6 @@
 import QtQuick
-import Solvanto
+import Solvanto.Core
+import Solvanto.Widgets
 
 // One sidebar entry: icon over name. The selected section's entry is marked
 // red whether or not it has the focus.

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Solvanto
+import Solvanto.Core
+import Solvanto.Home
 
 // The fixed column of sections: logo, version label and one entry per section.
 Rectangle {
@@ -29,7 +30,7 @@ Rectangle {
             width: 110
             height: status === Image.Ready ? Math.round(width * sourceSize.height / Math.max(1, sourceSize.width)) : 0
             visible: status === Image.Ready
-            source: "qrc:/Solvanto/assets/images/logo.png"
+            source: "qrc:/Solvanto/Core/assets/images/logo.png"
             fillMode: Image.PreserveAspectFit
         }
         Text {

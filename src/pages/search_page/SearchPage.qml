@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Solvanto
+import Solvanto.Search
 
 // The search screen: the keyword field with the stored search history on the
 // left, the results of the current keyword on the right. A search runs on

@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Solvanto
+import Solvanto.Core
+import Solvanto.Widgets
+import Solvanto.Search
 
 // The search screen's result area: the indicator while the current keyword is
 // searched, a message when there is nothing to show, else the result grid.

@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Solvanto
+import Solvanto.Core
+import Solvanto.Widgets
+import Solvanto.Search
 
 // The search screen's left panel: back button and title, the keyword field
 // and the stored search history.

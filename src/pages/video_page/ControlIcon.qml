@@ -1,5 +1,5 @@
 import QtQuick
-import Solvanto
+import Solvanto.Widgets
 
 // One button of the progress panel. A disabled one is dimmed and does not
 // grow, but it still takes the focus; activating it does nothing.

@@ -1,5 +1,6 @@
 import QtQuick
-import Solvanto
+import Solvanto.Core
+import Solvanto.Widgets
 
 // An episode of the side panel; the playing one is marked red with a play
 // arrow. Long names wrap.

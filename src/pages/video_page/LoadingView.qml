@@ -1,5 +1,6 @@
 import QtQuick
-import Solvanto
+import Solvanto.Core
+import Solvanto.Widgets
 
 // While the title is fetched: the spinner, the text and the key hints.
 Column {

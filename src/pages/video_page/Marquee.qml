@@ -1,5 +1,4 @@
 import QtQuick
-import Solvanto
 
 // The announcement strip along the top of the player area.
 Rectangle {

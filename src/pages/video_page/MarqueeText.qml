@@ -1,5 +1,6 @@
 import QtQuick
-import Solvanto
+import Solvanto.Core
+import Solvanto.Player
 
 // The scrolling line: the text twice, each followed by 500 px of space, with
 // 20 px at both ends. Its state scrolls it (half a second after it is shown,

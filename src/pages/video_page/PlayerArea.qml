@@ -1,5 +1,7 @@
 import QtQuick
-import Solvanto
+import Solvanto.Core
+import Solvanto.Widgets
+import Solvanto.Player
 
 // The player area, bottom to top: the picture (video player or web page) or
 // the loading view; a layer that shows the controls on any click; the

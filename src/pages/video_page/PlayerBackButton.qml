@@ -1,5 +1,5 @@
 import QtQuick
-import Solvanto
+import Solvanto.Widgets
 
 // The player's back button: a white arrow in a dark round disc.
 PillButton {

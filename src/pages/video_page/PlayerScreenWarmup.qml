@@ -1,5 +1,6 @@
 import QtQuick
-import Solvanto
+import Solvanto.Platform
+import Solvanto.Widgets
 
 // One of each kind of element the player screen draws on its first frames,
 // drawn the way it draws them: the side panel's logo, unclipped; inside the
@@ -21,7 +22,7 @@ Item {
         width: 20
         height: 10
         fillMode: Image.PreserveAspectFit
-        source: Qt.resolvedUrl("../../assets/images/logo.png")
+        source: "qrc:/Solvanto/Core/assets/images/logo.png"
     }
 
     Item {

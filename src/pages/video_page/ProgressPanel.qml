@@ -1,5 +1,8 @@
 import QtQuick
-import Solvanto
+import Solvanto.Core
+import Solvanto.Platform
+import Solvanto.Widgets
+import Solvanto.Player
 
 // The progress panel of a video-player stream: the bar with position and
 // duration, then the buttons. It redraws with every notification of the

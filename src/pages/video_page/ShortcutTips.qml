@@ -1,5 +1,5 @@
 import QtQuick
-import Solvanto
+import Solvanto.Core
 
 // The remote's keys on the player, for the loading view.
 Rectangle {

@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Solvanto
+import Solvanto.Core
+import Solvanto.Widgets
+import Solvanto.Player
 
 // The player's left column: logo, a way back, the title, the play sources and
 // the current source's episodes. The current source and episode are marked;
@@ -30,7 +32,7 @@ Rectangle {
                 id: logo
                 objectName: "logo"
                 width: 100
-                source: Qt.resolvedUrl("../../assets/images/logo.png")
+                source: "qrc:/Solvanto/Core/assets/images/logo.png"
                 fillMode: Image.PreserveAspectFit
                 visible: status === Image.Ready
             }

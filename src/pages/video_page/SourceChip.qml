@@ -1,5 +1,6 @@
 import QtQuick
-import Solvanto
+import Solvanto.Core
+import Solvanto.Widgets
 
 // A play source of the side panel: a pill with the source's label, red for
 // the current source.

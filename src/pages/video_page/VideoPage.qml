@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Solvanto
+import Solvanto.Player
 
 // The player screen: the side panel with the title, its sources and episodes
 // on the left (hidden in full-screen mode), the player area on the right. It

@@ -1,5 +1,5 @@
 import QtQuick
-import Solvanto
+import Solvanto.Platform
 
 // The picture of a player. libmpv draws it through OpenGL when the scene graph
 // draws with OpenGL, and with its software renderer when the scene graph draws
