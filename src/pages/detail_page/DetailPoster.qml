@@ -1,4 +1,5 @@
 import QtQuick
+import Solvanto.Core
 import Solvanto.Widgets
 
 // The title's poster with rounded corners over a soft dark shadow. No

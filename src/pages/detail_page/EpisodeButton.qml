@@ -1,4 +1,5 @@
 import QtQuick
+import Solvanto.Core
 import Solvanto.Widgets
 
 // One episode: its name centred in a faint outlined box at least 0.1 H wide.

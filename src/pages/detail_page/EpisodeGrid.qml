@@ -1,4 +1,5 @@
 import QtQuick
+import Solvanto.Core
 import Solvanto.Detail
 
 // The selected source's episodes, 12 px apart, scrolling vertically. Up to

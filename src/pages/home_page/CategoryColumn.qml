@@ -1,4 +1,5 @@
 import QtQuick
+import Solvanto.Core
 import Solvanto.Widgets
 import Solvanto.Home
 

@@ -1,4 +1,5 @@
 import QtQuick
+import Solvanto.Core
 import Solvanto.Widgets
 
 // The connection failed: what happened, and a way to try again.

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Solvanto.Core
 import Solvanto.Home
 
 // The category's filter rows in a faint rounded box. Choosing a filter

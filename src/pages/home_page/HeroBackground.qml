@@ -1,4 +1,5 @@
 import QtQuick
+import Solvanto.Core
 import Solvanto.Widgets
 
 // The hero's picture behind the whole main area, dimmed; black while it

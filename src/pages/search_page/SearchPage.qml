@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Solvanto.Core
 import Solvanto.Search
 
 // The search screen: the keyword field with the stored search history on the

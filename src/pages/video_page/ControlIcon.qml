@@ -1,4 +1,5 @@
 import QtQuick
+import Solvanto.Core
 import Solvanto.Widgets
 
 // One button of the progress panel. A disabled one is dimmed and does not

@@ -1,4 +1,5 @@
 import QtQuick
+import Solvanto.Core
 import Solvanto.Widgets
 
 // The player's back button: a white arrow in a dark round disc.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Solvanto.Core
 import Solvanto.Player
 
 // The player screen: the side panel with the title, its sources and episodes
