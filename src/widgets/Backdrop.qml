@@ -1,5 +1,5 @@
 import QtQuick
-import Solvanto.Core
+import Solvanto.Widgets
 
 // A picture behind a whole screen, darkened: it covers the box, top-aligned and
 // centred, cut at the box's edges.
