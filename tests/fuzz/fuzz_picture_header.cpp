@@ -62,17 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_CHECK(sameResult(early, result));
     }
 
-    // What Qt's readers make of it, for the formats they read with no more than the
-    // header: a picture let through is within the limit for them too.
+    // What Qt's reader makes of it, choosing the format by the content as the app's
+    // decoders do: a picture let through is within the limit for it too. (Forced to
+    // a format the content does not begin with, Qt's GIF reader reads any bytes as
+    // a GIF; no decoder of the app reads a picture that way.)
     if (result.verdict == Verdict::Fits) {
-        for (const char *format : {"png", "jpeg", "gif", "bmp"}) {
-            QByteArray copy = whole;
-            QBuffer buffer(&copy);
-            buffer.open(QIODevice::ReadOnly);
-            QImageReader reader(&buffer, format);
-            reader.setAutoDetectImageFormat(false);
-            if (!reader.canRead())
-                continue;
+        QByteArray copy = whole;
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        if (reader.canRead()) {
             const QSize qtSize = reader.size();
             if (qtSize.isValid())
                 FUZZ_CHECK(qint64(qtSize.width()) * qtSize.height() <= PictureHeader::kMaxPixels);
