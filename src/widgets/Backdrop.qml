@@ -12,11 +12,33 @@ import Solvanto.Widgets
 // poster is enlarged only as far as the box reaches.
 //
 // Darkening blends the picture with groundColor (black unless set), which
-// must be the colour of the screen beneath.
+// must be the colour of the screen beneath. A scrim over it from one edge
+// (fadeEdge, fadeColor, fadeMiddle) is baked in the same way; the screen draws
+// the same gradient as an item only while no picture shows.
+//
+// Never scaled by an ancestor, it is drawn unfiltered: a plain copy.
 //
 //     Backdrop { anchors.fill: parent; source: title.pic; brightness: 0.2 }
 RoundedPicture {
+    id: backdrop
     objectName: "backdropPicture"
+
+    readonly property bool fadesFromStart: fadeEdge === Qt.LeftEdge || fadeEdge === Qt.TopEdge
+
     radius: 0
     topAligned: true
+    smooth: false
+
+    Rectangle {
+        objectName: "backdropScrim"
+        anchors.fill: parent
+        visible: backdrop.fadeEdge !== 0 && backdrop.status !== RoundedPicture.Ready
+        gradient: Gradient {
+            orientation: backdrop.fadeEdge === Qt.LeftEdge || backdrop.fadeEdge === Qt.RightEdge
+                    ? Gradient.Horizontal : Gradient.Vertical
+            GradientStop { position: 0.0; color: backdrop.fadesFromStart ? backdrop.fadeColor : "transparent" }
+            GradientStop { position: 0.5; color: backdrop.fadeMiddle }
+            GradientStop { position: 1.0; color: backdrop.fadesFromStart ? "transparent" : backdrop.fadeColor }
+        }
+    }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import Solvanto.Core
+import Solvanto.Widgets
 
 // The one focusable, activatable element of every screen: buttons, cards,
 // list entries and tabs are all tiles. The focused tile grows, draws a white
@@ -33,6 +34,9 @@ Item {
     // Marks the item as a target of the arrow-key navigation.
     readonly property bool tvFocusable: true
     readonly property real frameWidth: 3
+    // Grown by the focus, or shrinking back: pictures inside are scaled and
+    // want filtering only meanwhile.
+    readonly property bool enlarged: body.scale > 1.0001
 
     signal tapped()
 
@@ -46,7 +50,7 @@ Item {
     implicitWidth: contentHolder.childrenRect.width + 2 * frameWidth
     implicitHeight: contentHolder.childrenRect.height + 2 * frameWidth
     // The grown tile paints over its neighbours, also while it shrinks back.
-    z: isFocused || body.scale > 1.0001 ? 3 : 0
+    z: isFocused || enlarged ? 3 : 0
 
     Keys.onPressed: event => {
         const activates = event.key === Qt.Key_Select || event.key === Qt.Key_Enter
@@ -114,16 +118,17 @@ Item {
             Component {
                 id: glowPicture
 
-                BorderImage {
+                // Its middle is one colour, filled flat: stretched as a
+                // picture it was resampled under the whole tile in each frame
+                // of a focus move.
+                FlatMiddleBorderImage {
                     // The corner radii the tiles use have a picture each
                     // (tools/images/make_glow.py); another takes the nearest.
                     readonly property int radius: tile.borderRadius > 22 ? 25 : tile.borderRadius > 14 ? 20 : 8
 
                     opacity: glow.strength
                     source: "qrc:/Solvanto/Core/assets/images/glow_" + radius + ".png"
-                    border { left: glow.reach + radius; top: glow.reach + radius; right: glow.reach + radius; bottom: glow.reach + radius }
-                    horizontalTileMode: BorderImage.Stretch
-                    verticalTileMode: BorderImage.Stretch
+                    border: glow.reach + radius
                 }
             }
             // qmllint enable unqualified
@@ -138,7 +143,7 @@ Item {
                     && tile.GraphicsInfo.api !== GraphicsInfo.Software
             // Drawn at the pixels it fills: the interface's scale, and while
             // grown the grown size, so the content stays sharp.
-            readonly property real layerScale: DisplayScale.factor * (body.scale > 1.0001 ? Math.max(1, tile.focusScale) : 1)
+            readonly property real layerScale: DisplayScale.factor * (tile.enlarged ? Math.max(1, tile.focusScale) : 1)
 
             anchors.fill: parent
             anchors.margins: tile.frameWidth

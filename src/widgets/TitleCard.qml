@@ -66,6 +66,9 @@ TVFocusable {
                 id: image
                 anchors.fill: parent
                 radius: poster.radius
+                // Cut at the device pixels it fills: filtered only while the
+                // focus scales the card.
+                smooth: card.enlarged
                 source: card.pic
             }
 

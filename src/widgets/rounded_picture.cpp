@@ -9,6 +9,7 @@
 #include <QCache>
 #include <QCoreApplication>
 #include <QImageReader>
+#include <QLinearGradient>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
@@ -21,6 +22,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -52,7 +55,25 @@ QString cutKey(const QUrl &source, QSize size, const RoundedPicture::Cut &cut)
                .arg(cut.radius)
                .arg(cut.topAligned ? QStringLiteral("t") : QString())
                .arg(cut.brightness)
-           + cut.groundColor.name() + u' ' + source.toString();
+           + QStringLiteral("f%1").arg(cut.fadeEdge) + cut.fadeColor.name(QColor::HexArgb)
+           + cut.fadeMiddle.name(QColor::HexArgb) + cut.groundColor.name() + u' ' + source.toString();
+}
+
+// From the middle of `edge` across the box to the opposite edge.
+std::optional<std::pair<QPointF, QPointF>> fadeLine(const QRectF &box, int edge)
+{
+    switch (edge) {
+    case Qt::LeftEdge:
+        return std::pair(box.topLeft(), box.topRight());
+    case Qt::RightEdge:
+        return std::pair(box.topRight(), box.topLeft());
+    case Qt::TopEdge:
+        return std::pair(box.topLeft(), box.bottomLeft());
+    case Qt::BottomEdge:
+        return std::pair(box.bottomLeft(), box.topLeft());
+    default:
+        return std::nullopt;
+    }
 }
 
 qsizetype kibOf(qsizetype bytes)
@@ -160,6 +181,33 @@ void RoundedPicture::setGroundColor(const QColor &color)
         return;
     m_cut.groundColor = color;
     emit groundColorChanged();
+    decode();
+}
+
+void RoundedPicture::setFadeEdge(int edge)
+{
+    if (edge == m_cut.fadeEdge)
+        return;
+    m_cut.fadeEdge = edge;
+    emit fadeChanged();
+    decode();
+}
+
+void RoundedPicture::setFadeColor(const QColor &color)
+{
+    if (color == m_cut.fadeColor)
+        return;
+    m_cut.fadeColor = color;
+    emit fadeChanged();
+    decode();
+}
+
+void RoundedPicture::setFadeMiddle(const QColor &color)
+{
+    if (color == m_cut.fadeMiddle)
+        return;
+    m_cut.fadeMiddle = color;
+    emit fadeChanged();
     decode();
 }
 
@@ -331,6 +379,14 @@ QImage RoundedPicture::cutOut(const QByteArray &data, QSize size, const Cut &cut
         painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
         painter.fillRect(whole, ground);
     }
+    if (const auto from = fadeLine(whole, cut.fadeEdge)) {
+        QLinearGradient fade(from->first, from->second);
+        fade.setColorAt(0, cut.fadeColor);
+        fade.setColorAt(0.5, cut.fadeMiddle);
+        fade.setColorAt(1, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        painter.fillRect(whole, fade);
+    }
     return result;
 }
 
@@ -348,9 +404,12 @@ QSGNode *RoundedPicture::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *
         node = window()->createImageNode();
         node->setTexture(window()->createTextureFromImage(m_image));
         node->setOwnsTexture(true);
-        node->setFiltering(QSGTexture::Linear);
         m_imageChanged = false;
     }
+    // The cut has the item's device pixels: unless something scales the item,
+    // it is drawn as a copy. Filtered, the software renderer would resample
+    // every pixel of it in every frame.
+    node->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
     node->setRect(boundingRect());
     return node;
 }

@@ -39,6 +39,13 @@ class RoundedPicture : public QQuickItem {
     Q_PROPERTY(qreal brightness READ brightness WRITE setBrightness NOTIFY brightnessChanged)
     // What the picture is darkened towards: the colour of the screen beneath it.
     Q_PROPERTY(QColor groundColor READ groundColor WRITE setGroundColor NOTIFY groundColorChanged)
+    // A scrim over the picture from one edge (a Qt.Edge; 0: none): fadeColor at
+    // that edge, fadeMiddle halfway across, nothing at the opposite edge. Baked
+    // into the picture it costs nothing per frame, where a gradient item over a
+    // screen-wide picture is blended again in every frame.
+    Q_PROPERTY(int fadeEdge READ fadeEdge WRITE setFadeEdge NOTIFY fadeChanged)
+    Q_PROPERTY(QColor fadeColor READ fadeColor WRITE setFadeColor NOTIFY fadeChanged)
+    Q_PROPERTY(QColor fadeMiddle READ fadeMiddle WRITE setFadeMiddle NOTIFY fadeChanged)
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
 
 public:
@@ -60,6 +67,12 @@ public:
     void setBrightness(qreal brightness);
     QColor groundColor() const { return m_cut.groundColor; }
     void setGroundColor(const QColor &color);
+    int fadeEdge() const { return m_cut.fadeEdge; }
+    void setFadeEdge(int edge);
+    QColor fadeColor() const { return m_cut.fadeColor; }
+    void setFadeColor(const QColor &color);
+    QColor fadeMiddle() const { return m_cut.fadeMiddle; }
+    void setFadeMiddle(const QColor &color);
 
     // How a picture is cut, in device pixels.
     struct Cut {
@@ -67,6 +80,9 @@ public:
         bool topAligned = false;
         qreal brightness = 1;
         QColor groundColor = Qt::black;
+        int fadeEdge = 0; // a Qt::Edge
+        QColor fadeColor = Qt::black;
+        QColor fadeMiddle = Qt::transparent;
     };
 
     // The picture in `data` cropped to `size` as `cut` says; a null image when it
@@ -85,6 +101,7 @@ signals:
     void topAlignedChanged();
     void brightnessChanged();
     void groundColorChanged();
+    void fadeChanged();
     void statusChanged();
 
 protected:

@@ -90,6 +90,46 @@ private slots:
         QCOMPARE(pixel.alpha(), 255);
     }
 
+    // The scrim from one edge, baked in: the fade colour at that edge, the
+    // middle colour halfway across, nothing at the opposite edge; each over
+    // the darkened picture (red at 0.4 over black: 102, 0, 0).
+    void fadesFromAnEdge_data()
+    {
+        QTest::addColumn<int>("edge");
+        QTest::addColumn<QPoint>("atEdge");
+        QTest::addColumn<QPoint>("halfway");
+        QTest::addColumn<QPoint>("opposite");
+        QTest::newRow("left") << int(Qt::LeftEdge) << QPoint(0, 180) << QPoint(320, 180) << QPoint(639, 180);
+        QTest::newRow("bottom") << int(Qt::BottomEdge) << QPoint(320, 359) << QPoint(320, 180) << QPoint(320, 0);
+    }
+
+    void fadesFromAnEdge()
+    {
+        QFETCH(int, edge);
+        QFETCH(QPoint, atEdge);
+        QFETCH(QPoint, halfway);
+        QFETCH(QPoint, opposite);
+        RoundedPicture::Cut cut{0, true, 0.4};
+        cut.fadeEdge = edge;
+        cut.fadeColor = QColor(0, 0, 40);
+        cut.fadeMiddle = QColor(0, 0, 0, 204);
+        QImage red(8, 8, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QByteArray file;
+        QBuffer buffer(&file);
+        buffer.open(QIODevice::WriteOnly);
+        red.save(&buffer, "PNG");
+        const QImage image = RoundedPicture::cutOut(file, QSize(640, 360), cut);
+        const auto near = [&](QPoint at, QColor expected) {
+            const QColor pixel = image.pixelColor(at);
+            return qAbs(pixel.red() - expected.red()) <= 2 && qAbs(pixel.green() - expected.green()) <= 2
+                   && qAbs(pixel.blue() - expected.blue()) <= 2 && pixel.alpha() == 255;
+        };
+        QVERIFY2(near(atEdge, QColor(0, 0, 40)), qPrintable(image.pixelColor(atEdge).name()));
+        QVERIFY2(near(halfway, QColor(20, 0, 0)), qPrintable(image.pixelColor(halfway).name()));
+        QVERIFY2(near(opposite, QColor(102, 0, 0)), qPrintable(image.pixelColor(opposite).name()));
+    }
+
     // The item as screens use it: shown once its picture is cut at the box's size.
     void backdropItemShowsThePicture()
     {
@@ -107,7 +147,8 @@ private slots:
             import Solvanto.Widgets
             Window {
                 width: 1920; height: 1080
-                Backdrop { objectName: "backdrop"; width: 1920; height: 1080; brightness: 0.4 }
+                Backdrop { objectName: "backdrop"; width: 1920; height: 1080; brightness: 0.4
+                           fadeEdge: Qt.LeftEdge; fadeMiddle: "#cc000000" }
             })",
                           QUrl());
         std::unique_ptr<QObject> window(component.create());
@@ -116,8 +157,13 @@ private slots:
         QVERIFY(backdrop);
         QCOMPARE(backdrop->property("topAligned").toBool(), true);
         QCOMPARE(backdrop->property("radius").toReal(), 0.0);
+        // The same scrim as an item while no picture shows, then only in the picture.
+        auto *scrim = backdrop->findChild<QQuickItem *>(QStringLiteral("backdropScrim"));
+        QVERIFY(scrim);
+        QVERIFY(scrim->isVisible());
         backdrop->setProperty("source", QUrl::fromLocalFile(file.fileName()));
         QTRY_COMPARE(backdrop->property("status").toInt(), int(RoundedPicture::Ready));
+        QVERIFY(!scrim->isVisible());
     }
 };
 

@@ -23,15 +23,9 @@ FocusScope {
         source: content.title.pic ?? ""
         brightness: 0.2
         groundColor: Theme.screenFill
-    }
-
-    Rectangle {
-        anchors.fill: parent
-        gradient: Gradient {
-            GradientStop { position: 0.0; color: "transparent" }
-            GradientStop { position: 0.5; color: Theme.fadeScrim }
-            GradientStop { position: 1.0; color: Theme.background }
-        }
+        fadeEdge: Qt.BottomEdge
+        fadeColor: Theme.background
+        fadeMiddle: Theme.fadeScrim
     }
 
     // Left column.

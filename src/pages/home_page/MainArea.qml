@@ -37,16 +37,6 @@ Item {
         }
 
         // Black on the left where the text is, the backdrop showing on the right.
-        Rectangle {
-            anchors.fill: parent
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0.0; color: Theme.background }
-                GradientStop { position: 0.5; color: Theme.fadeScrim }
-                GradientStop { position: 1.0; color: "transparent" }
-            }
-        }
-
         ContentScroll {
             anchors.fill: parent
             homeState: area.homeState
