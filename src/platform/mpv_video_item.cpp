@@ -1,5 +1,7 @@
 #include "mpv_video_item.h"
 
+#include "display_scale.h"
+
 #include "mpv_library.h"
 
 #include <QOpenGLContext>
@@ -74,6 +76,9 @@ public:
     // The GUI thread waits meanwhile, so reading the item and the player is safe.
     void synchronize(QQuickFramebufferObject *item) override
     {
+        m_size = static_cast<MpvVideoItem *>(item)->framebufferSize();
+        if (framebufferObject() && framebufferObject()->size() != m_size)
+            invalidateFramebufferObject();
         VideoPlayer *player = static_cast<MpvVideoItem *>(item)->player();
         std::shared_ptr<MpvCore> wanted = player ? player->renderCore() : nullptr;
         if (wanted == m_core)
@@ -94,6 +99,11 @@ public:
         else
             m_context = nullptr; // keep m_core: no retry on every frame
         m_relay->postRenderContext(m_core->serial(), ok);
+    }
+
+    QOpenGLFramebufferObject *createFramebufferObject(const QSize &logicalSize) override
+    {
+        return new QOpenGLFramebufferObject(m_size.isEmpty() ? logicalSize : m_size);
     }
 
     void render() override
@@ -132,6 +142,7 @@ private:
     std::shared_ptr<FrameRelay> m_relay;
     std::shared_ptr<MpvCore> m_core;
     mpv_render_context *m_context = nullptr;
+    QSize m_size;
 };
 
 } // namespace
@@ -140,6 +151,9 @@ MpvVideoItem::MpvVideoItem(QQuickItem *parent)
     : QQuickFramebufferObject(parent)
     , m_relay(new FrameRelay(this), [](FrameRelay *relay) { relay->deleteLater(); })
 {
+    // Sized by framebufferSize(): Qt's own sizing leaves out the interface's scale.
+    setTextureFollowsItemSize(false);
+    connect(DisplayScale::instance(), &DisplayScale::factorChanged, this, &QQuickItem::update);
 }
 
 MpvVideoItem::~MpvVideoItem() = default;
@@ -161,4 +175,16 @@ void MpvVideoItem::setPlayer(VideoPlayer *player)
 QQuickFramebufferObject::Renderer *MpvVideoItem::createRenderer() const
 {
     return new MpvRenderer(m_relay);
+}
+
+QSize MpvVideoItem::framebufferSize() const
+{
+    return (size() * DisplayScale::devicePixelsPerLogical(this)).toSize().expandedTo(QSize(1, 1));
+}
+
+void MpvVideoItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickFramebufferObject::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
 }

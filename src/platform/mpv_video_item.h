@@ -15,7 +15,8 @@ class FrameRelay;
 // is no picture. Showing a (not headless) player here is what lets it load its
 // stream, so the item must be in a shown window, with a size, while the player
 // initialises (hidden or transparent is fine). One item per player: libmpv draws to
-// one place only.
+// one place only. The framebuffer has the device pixels the item covers, the
+// interface's scale included, so a 4K screen gets a 4K picture.
 class MpvVideoItem : public QQuickFramebufferObject {
     Q_OBJECT
     QML_ELEMENT
@@ -30,9 +31,14 @@ public:
     void setPlayer(VideoPlayer *player);
 
     Renderer *createRenderer() const override;
+    // The framebuffer's size for the item's size and the interface's scale.
+    QSize framebufferSize() const;
 
 signals:
     void playerChanged();
+
+protected:
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
     QPointer<VideoPlayer> m_player;
