@@ -78,23 +78,34 @@ Item {
         // White, 30 % opaque, blur radius 15, spread 2, no offset; drawn only
         // while the tile is focused or fading. A shader computes it; without
         // shaders (the software renderer), a picture of it for the tile's
-        // corner radius is stretched along the edges.
+        // corner radius is stretched along the edges, and it waits for the
+        // tile to stop growing and goes at once with the focus: repainted
+        // under a tile that grows or shrinks, it was half of each frame's
+        // work at 4K while the focus moved along a row.
         Loader {
             id: glow
+            objectName: "focusGlow"
 
-            property real strength: tile.isFocused ? 1 : 0
+            readonly property bool software: tile.GraphicsInfo.api === GraphicsInfo.Software
+            readonly property bool grown: Math.abs(body.scale - tile.focusScale) < 0.0001
+            property real strength: tile.isFocused && (grown || !software) ? 1 : 0
             readonly property real sigma: 15 * 0.57735 + 0.5
             readonly property real spread: 2
             // The glow's reach past the tile, spread + 3 sigma rounded up: the
             // pictures' margin.
             readonly property int reach: 30
 
-            Behavior on strength { NumberAnimation { duration: Theme.focusDuration; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.focusCurve } }
+            Behavior on strength {
+                // Fades in; on the software renderer it goes out at once (the
+                // value before the change decides).
+                enabled: !glow.software || glow.strength < 1
+                NumberAnimation { duration: Theme.focusDuration; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.focusCurve }
+            }
 
             anchors.fill: parent
             anchors.margins: -reach
             active: strength > 0
-            sourceComponent: tile.GraphicsInfo.api === GraphicsInfo.Software ? glowPicture : glowShader
+            sourceComponent: software ? glowPicture : glowShader
 
             // The linter cannot see this file's ids inside the inline components
             // below unless the file is `pragma ComponentBehavior: Bound`, which on

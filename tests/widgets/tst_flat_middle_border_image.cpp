@@ -1,5 +1,7 @@
 // A glow or shadow drawn as nine pieces, its middle unfiltered: the pieces
-// tile the box, and on screen it looks as the BorderImage it stands for.
+// tile the box, and on screen it looks as the BorderImage it stands for. The
+// tiles' focus glow, drawn so on the software renderer, shows once a tile has
+// stopped growing and goes with the focus at once.
 #include "app/qml_modules.h"
 #include "flat_middle_border_image.h"
 
@@ -106,6 +108,42 @@ private slots:
         QVERIFY(qRed(frame.pixel(QPoint(655, 290) * ratio)) > 0x40 + 40);
         QVERIFY2(differing < 400,
                  qPrintable(QStringLiteral("%1 pixels differ, by up to %2").arg(differing).arg(maxDifference)));
+    }
+
+    void focusGlowWaitsForTheTileToSettle()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import Solvanto.Widgets
+            Window {
+                width: 600; height: 300
+                TVFocusable { objectName: "a"; x: 40; y: 60; width: 200; height: 120; focusScale: 1.1 }
+                TVFocusable { objectName: "b"; x: 320; y: 60; width: 200; height: 120; focusScale: 1.1 }
+            })",
+                          QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *window = qobject_cast<QQuickWindow *>(object.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto *a = window->findChild<QQuickItem *>(QStringLiteral("a"));
+        auto *b = window->findChild<QQuickItem *>(QStringLiteral("b"));
+        auto *glowA = a->findChild<QQuickItem *>(QStringLiteral("focusGlow"));
+        auto *glowB = b->findChild<QQuickItem *>(QStringLiteral("focusGlow"));
+        QVERIFY(glowA && glowB);
+
+        a->forceActiveFocus();
+        QVERIFY(!glowA->property("active").toBool()); // still growing
+        QTRY_VERIFY(glowA->property("active").toBool());
+        QTRY_COMPARE(glowA->property("strength").toReal(), 1.0);
+
+        b->forceActiveFocus();
+        QVERIFY(!glowA->property("active").toBool());
+        QVERIFY(!glowB->property("active").toBool());
+        QTRY_VERIFY(glowB->property("active").toBool());
     }
 };
 
