@@ -334,7 +334,9 @@ void VideoPageState::initVideoPlayer(const QString &url, VideoPlayer *standby)
             return;
         }
         m_progressKey = WatchHistory::progressKey(m_titleId, m_sourceIndex, m_episodeIndex);
-        const qint64 resumeAt = WatchHistory::resumePosition(m_progressKey);
+        // An episode watched to (nearly) its end starts over instead of showing its last frame.
+        const qint64 resumeAt
+            = WatchHistory::startPosition(WatchHistory::resumePosition(m_progressKey), player->duration());
         if (resumeAt > 0)
             player->seek(double(resumeAt));
         player->play();
