@@ -30,10 +30,6 @@
 <context>
     <name>DetailContent</name>
     <message>
-        <source>立即播放</source>
-        <translation>Play</translation>
-    </message>
-    <message>
         <source>返回首页</source>
         <translation>Back to home</translation>
     </message>
@@ -74,6 +70,17 @@
     <message>
         <source>获取详情失败</source>
         <translation>Could not load the details</translation>
+    </message>
+</context>
+<context>
+    <name>DetailPageState</name>
+    <message>
+        <source>立即播放</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>继续播放 · %1</source>
+        <translation>Continue · %1</translation>
     </message>
 </context>
 <context>
