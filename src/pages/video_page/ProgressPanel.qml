@@ -25,6 +25,10 @@ Item {
 
     implicitHeight: column.height + 2 * Theme.tileGap
 
+    function focusBar() {
+        bar.forceActiveFocus()
+    }
+
     SoftShadow {
         look: "panel"
     }

@@ -449,6 +449,20 @@ bool VideoPageState::areaKeyPressed(int key, bool autoRepeat)
     return true;
 }
 
+int VideoPageState::hintTarget(int key) const
+{
+    switch (key) {
+    case Qt::Key_Down:
+        // The progress panel is there from the moment a stream starts opening.
+        return !m_isLoading && m_useVideoPlayer && m_player ? ProgressBarTarget : NothingToFocus;
+    case Qt::Key_Left:
+        // The side panel is hidden in full-screen mode.
+        return m_isFullScreen ? NoHintTarget : CurrentEpisodeTarget;
+    default:
+        return NoHintTarget;
+    }
+}
+
 bool VideoPageState::barKeyPressed(int key, double shownPosition)
 {
     resetHideTimer();

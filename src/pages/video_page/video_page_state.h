@@ -56,6 +56,11 @@ class VideoPageState : public QObject {
     Q_PROPERTY(bool wakeLockActive READ wakeLockActive NOTIFY wakeLockActiveChanged)
 
 public:
+    // Where an arrow key goes while no control has the focus, as the key hints
+    // promise: Down to the progress bar, Left to the side panel's current episode.
+    enum HintTarget { NoHintTarget, ProgressBarTarget, CurrentEpisodeTarget, NothingToFocus };
+    Q_ENUM(HintTarget)
+
     explicit VideoPageState(QObject *parent = nullptr);
     ~VideoPageState() override;
 
@@ -101,6 +106,12 @@ public:
     // A key press on the progress bar: shows the controls; Left and Right
     // (repeats too) seek 10 s from the shown position. True when consumed.
     Q_INVOKABLE bool barKeyPressed(int key, double shownPosition);
+    // An arrow key pressed while no control has the focus: the control the key
+    // hints name (Down: the progress bar; Left: the side panel's current episode),
+    // NothingToFocus for Down without a progress bar (the key is swallowed, so it
+    // cannot land on a control that leaves the screen), NoHintTarget otherwise
+    // (the arrows move the focus by position).
+    Q_INVOKABLE int hintTarget(int key) const;
     // A remote's media keys do what the matching controls do. True when handled.
     Q_INVOKABLE bool mediaKeyPressed(int key);
     // The back button: leaves full-screen first; returns true when the screen stays.
