@@ -274,6 +274,13 @@
     </message>
 </context>
 <context>
+    <name>ProgressPanel</name>
+    <message>
+        <source>本集已播完</source>
+        <translation>Episode finished</translation>
+    </message>
+</context>
+<context>
     <name>RetryButton</name>
     <message>
         <source>立即重试</source>

@@ -393,6 +393,60 @@ private slots:
         QCOMPARE(s->episodeIndex(), 2);
     }
 
+    // At the end of an episode (the 10-second clip) the controls come back and
+    // stay, one line says it ended, the next episode does not start and, when
+    // there is one, the focus waits on "next episode". OK on the player, or the
+    // play/pause key, starts the episode over from 0; OK on "next" plays the next.
+    void endOfEpisode_data()
+    {
+        QTest::addColumn<int>("episodes");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("playing"); // the episode playing after the key
+        QTest::newRow("one episode, OK") << 1 << int(Qt::Key_Return) << 0;
+        QTest::newRow("next waits, play/pause key") << 2 << int(Qt::Key_MediaTogglePlayPause) << 0;
+        QTest::newRow("next waits, OK on it") << 2 << int(Qt::Key_Return) << 1;
+    }
+
+    void endOfEpisode()
+    {
+        QFETCH(int, episodes);
+        QFETCH(int, key);
+        QFETCH(int, playing);
+        const QString clip = server().baseUrl().toString() + "/media/clip.mp4";
+        QStringList list;
+        for (int i = 0; i < episodes; ++i)
+            list.append(QString("第%1集$%2?e=%1").arg(i + 1).arg(clip));
+        QVERIFY(openLoaded(detailWith({list})));
+        VideoPageState *s = state();
+        QTRY_VERIFY_WITH_TIMEOUT(s->playerReady() && s->player()->isPlaying(), 10000);
+        QVERIFY(!item("episodeEndedText")->isVisible());
+        // A short hide delay: the controls must stay at the end all the same.
+        s->setHideDelayMs(100);
+        s->player()->seek(s->player()->duration() - 0.5);
+        QTRY_VERIFY_WITH_TIMEOUT(s->episodeEnded(), 10000);
+        QVERIFY(item("episodeEndedText")->isVisible());
+        QCOMPARE(textOf(item("episodeEndedText")), QString("本集已播完"));
+        QTest::qWait(400);
+        QVERIFY(s->showControls());
+        QCOMPARE(item("playerControls")->opacity(), 1.0);
+        QCOMPARE(s->episodeIndex(), 0);
+        if (episodes > 1)
+            QCOMPARE(focusedTile(), item("nextButton"));
+        else
+            QCOMPARE(m_window->activeFocusItem(), item("playerArea"));
+
+        sendKey(QEvent::KeyPress, key);
+        sendKey(QEvent::KeyRelease, key);
+        QCOMPARE(depth(), 2);
+        QCOMPARE(s->episodeIndex(), playing);
+        QTRY_VERIFY_WITH_TIMEOUT(s->playerReady() && s->player()->isPlaying(), 10000);
+        QVERIFY(!s->episodeEnded());
+        QVERIFY2(s->player()->position() < 3, qPrintable(QString::number(s->player()->position())));
+        QVERIFY(!item("episodeEndedText")->isVisible());
+        // Playing again, the controls hide as usual.
+        QTRY_VERIFY(!s->showControls());
+    }
+
     // A remote's next and previous keys do what the dimmed or enabled buttons do.
     void mediaKeys()
     {

@@ -123,6 +123,16 @@ void VideoPageState::setShowControls(bool show)
     emit showControlsChanged();
 }
 
+void VideoPageState::setEpisodeEnded(bool ended)
+{
+    if (m_episodeEnded == ended)
+        return;
+    m_episodeEnded = ended;
+    emit episodeEndedChanged();
+    // At the end the controls come back and stay; playing again restarts the timer.
+    resetHideTimer();
+}
+
 void VideoPageState::setFullScreen(bool fullScreen)
 {
     if (m_isFullScreen == fullScreen)
@@ -300,6 +310,10 @@ void VideoPageState::disposePlayer()
     discardPlayer(player);
     m_webUrl.clear();
     m_progressKey.clear();
+    if (m_episodeEnded) {
+        m_episodeEnded = false;
+        emit episodeEndedChanged();
+    }
     if (m_playerReady) {
         m_playerReady = false;
         emit playerReadyChanged();
@@ -342,6 +356,7 @@ void VideoPageState::initVideoPlayer(const QString &url, VideoPlayer *standby)
         player->play();
         connect(player, &VideoPlayer::changed, this, &VideoPageState::onPlayerChanged);
         connect(player, &VideoPlayer::seeked, this, &VideoPageState::writeProgress);
+        connect(player, &VideoPlayer::atEndChanged, this, [this, player] { setEpisodeEnded(player->atEnd()); });
         m_playerReady = true;
         emit playerReadyChanged();
         resetHideTimer();
@@ -413,7 +428,10 @@ void VideoPageState::writeProgress()
 void VideoPageState::resetHideTimer()
 {
     setShowControls(true);
-    m_hideTimer.start();
+    if (m_episodeEnded)
+        m_hideTimer.stop();
+    else
+        m_hideTimer.start();
 }
 
 void VideoPageState::togglePlayPause()
