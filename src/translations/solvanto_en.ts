@@ -28,6 +28,13 @@
     </message>
 </context>
 <context>
+    <name>ContinueRow</name>
+    <message>
+        <source>继续观看</source>
+        <translation>Continue watching</translation>
+    </message>
+</context>
+<context>
     <name>DetailContent</name>
     <message>
         <source>返回首页</source>

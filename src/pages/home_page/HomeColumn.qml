@@ -37,11 +37,21 @@ ListView {
     // Qt 6.4 stops the view from creating its header and footer: the id
     // check is off in there.
     // qmllint disable unqualified
-    header: HeroInfo {
+    header: Column {
         width: column.width
-        screenHeight: column.height
-        homeState: column.homeState
-        onOpened: titleId => column.navigation?.openDetail(titleId)
+
+        HeroInfo {
+            width: column.width
+            screenHeight: column.height
+            homeState: column.homeState
+            onOpened: titleId => column.navigation?.openDetail(titleId)
+        }
+
+        // The titles being watched, first after the hero.
+        ContinueRow {
+            width: column.width
+            navigation: column.navigation
+        }
     }
 
     model: homeState.homeRows
