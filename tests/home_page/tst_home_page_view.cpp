@@ -889,6 +889,9 @@ private slots:
         QVERIFY(QQuickTest::qWaitForPolish(window()));
 
         QQuickItem *scroll = item("homeScroll");
+        // The row grew the header above the rows: with the focus in the
+        // sidebar the view stays at its top, the hero whole.
+        QTRY_COMPARE(scroll->property("contentY").toReal(), scroll->property("originY").toReal());
         const auto top = [scroll](QQuickItem *of) { return scroll->mapFromItem(of, QPointF(0, 0)).y(); };
         QQuickItem *hero = item("heroInfo");
         QQuickItem *row = item("continueRow");

@@ -25,6 +25,9 @@ ListView {
     property bool buildAhead: false
     cacheBuffer: buildAhead ? 700 : 0
     onActiveFocusChanged: if (activeFocus) buildAhead = true
+    // The header grows above the rows (the hero arriving, the 继续观看 row
+    // appearing): while the focus is elsewhere the view stays at its top.
+    onOriginYChanged: if (!activeFocus) contentY = originY
 
     Timer {
         running: column.count > 0 && !column.buildAhead
