@@ -280,4 +280,14 @@ qint64 resumePosition(const QString &key)
     return stored && *stored > 0 ? *stored : 0;
 }
 
+qint64 startPosition(qint64 storedSeconds, double durationSeconds)
+{
+    if (storedSeconds < kResumeFloorSeconds)
+        return 0;
+    if (!(durationSeconds > 0))
+        return storedSeconds;
+    const double endZone = qMax(1.0, qMin(kEndSeconds, durationSeconds * kEndShare));
+    return double(storedSeconds) >= durationSeconds - endZone ? 0 : storedSeconds;
+}
+
 } // namespace WatchHistory

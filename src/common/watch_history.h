@@ -72,6 +72,16 @@ bool storeProgress(const QString &key, qint64 seconds);
 // The stored position to resume from; 0 (from the start) when absent or unreadable.
 qint64 resumePosition(const QString &key);
 
+// Where an episode starts, from its stored position (whole seconds) and its
+// duration (seconds, 0 or less while unknown): from 0 when the position is under
+// 5 s, past the duration, or within the episode's end (the last 10 s, or the last
+// 3 % when that is shorter, and never less than the last second, as positions are
+// stored truncated); from the stored position otherwise, also with no duration.
+inline constexpr qint64 kResumeFloorSeconds = 5;
+inline constexpr double kEndSeconds = 10;
+inline constexpr double kEndShare = 0.03;
+qint64 startPosition(qint64 storedSeconds, double durationSeconds);
+
 // The text form of a `vod_id` as it is matched against title ids.
 QString idText(const QJsonValue &vodId);
 

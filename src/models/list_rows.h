@@ -92,9 +92,10 @@ struct Keyword {
     static constexpr auto roles() { return std::array{rowRole<&Keyword::keyword>(Text, "keyword")}; }
 };
 
-// A watch history tile, keyed by the title id.
+// A watch history tile, keyed by the title id; with the source and episode
+// watched, which a tile that plays at once opens the player on.
 struct HistoryTile {
-    enum Role { TitleId = Qt::UserRole, Name, Pic, EpisodeName, TimeText, Progress };
+    enum Role { TitleId = Qt::UserRole, Name, Pic, EpisodeName, TimeText, Progress, SourceIndex, EpisodeIndex };
     QString key;
     QString titleId;
     QString name;
@@ -102,6 +103,8 @@ struct HistoryTile {
     QString episodeName;
     QString timeText;
     double progress = 0;
+    int sourceIndex = 0;
+    int episodeIndex = 0;
     static constexpr auto roles()
     {
         return std::array{rowRole<&HistoryTile::titleId>(TitleId, "titleId"),
@@ -109,7 +112,9 @@ struct HistoryTile {
                           rowRole<&HistoryTile::pic>(Pic, "pic"),
                           rowRole<&HistoryTile::episodeName>(EpisodeName, "episodeName"),
                           rowRole<&HistoryTile::timeText>(TimeText, "timeText"),
-                          rowRole<&HistoryTile::progress>(Progress, "progress")};
+                          rowRole<&HistoryTile::progress>(Progress, "progress"),
+                          rowRole<&HistoryTile::sourceIndex>(SourceIndex, "sourceIndex"),
+                          rowRole<&HistoryTile::episodeIndex>(EpisodeIndex, "episodeIndex")};
     }
 };
 

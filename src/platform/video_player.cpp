@@ -247,6 +247,11 @@ bool VideoPlayer::isPlaying() const
     return m_initialized && !m_disposed && !m_paused && !m_eof && !m_ended;
 }
 
+bool VideoPlayer::atEnd() const
+{
+    return m_initialized && !m_disposed && (m_eof || m_ended);
+}
+
 std::shared_ptr<MpvCore> VideoPlayer::renderCore() const
 {
     return m_headless ? nullptr : m_core;
@@ -398,13 +403,20 @@ void VideoPlayer::setPlayingState(bool paused, bool eof)
     m_paused = paused;
     m_eof = eof;
     const bool playing = isPlaying();
-    if (playing == m_wasPlaying)
+    const bool playingChanged = playing != m_wasPlaying;
+    const bool endChanged = atEnd() != m_wasAtEnd;
+    if (!playingChanged && !endChanged)
         return;
     m_wasPlaying = playing;
-    updatePositionTimer();
-    if (!playing)
-        publishPosition(); // where it stopped, at once
-    emit isPlayingChanged();
+    m_wasAtEnd = atEnd();
+    if (playingChanged) {
+        updatePositionTimer();
+        if (!playing)
+            publishPosition(); // where it stopped, at once
+        emit isPlayingChanged();
+    }
+    if (endChanged)
+        emit atEndChanged();
     emit changed();
 }
 

@@ -58,6 +58,8 @@ class VideoPlayer : public QObject {
     Q_PROPERTY(double position READ position NOTIFY positionChanged)
     Q_PROPERTY(double duration READ duration NOTIFY durationChanged)
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged)
+    // Stopped at the stream's end (or where a broken stream ended); play() starts it over.
+    Q_PROPERTY(bool atEnd READ atEnd NOTIFY atEndChanged)
     Q_PROPERTY(QSize videoSize READ videoSize NOTIFY videoSizeChanged)
     Q_PROPERTY(bool isInitialized READ isInitialized NOTIFY isInitializedChanged)
     Q_PROPERTY(bool headless READ headless CONSTANT)
@@ -95,6 +97,7 @@ public:
     // seconds when it is a usable time, else 0.
     static double knownSeconds(double seconds);
     bool isPlaying() const;
+    bool atEnd() const;
     QSize videoSize() const { return m_videoSize; }
     bool isInitialized() const { return m_initialized; }
     bool headless() const { return m_headless; }
@@ -113,6 +116,7 @@ signals:
     void positionChanged();
     void durationChanged();
     void isPlayingChanged();
+    void atEndChanged();
     void videoSizeChanged();
     void isInitializedChanged();
     // dispose() ran: views showing the player let go of the core.
@@ -147,6 +151,7 @@ private:
     bool m_eof = false; // paused on the last frame
     bool m_ended = false; // unloaded after it was playing (a broken stream)
     bool m_wasPlaying = false;
+    bool m_wasAtEnd = false;
     double m_position = 0;
     double m_latestTimePos = 0;
     double m_duration = 0;

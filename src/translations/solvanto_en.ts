@@ -28,11 +28,14 @@
     </message>
 </context>
 <context>
-    <name>DetailContent</name>
+    <name>ContinueRow</name>
     <message>
-        <source>立即播放</source>
-        <translation>Play</translation>
+        <source>继续观看</source>
+        <translation>Continue watching</translation>
     </message>
+</context>
+<context>
+    <name>DetailContent</name>
     <message>
         <source>返回首页</source>
         <translation>Back to home</translation>
@@ -74,6 +77,17 @@
     <message>
         <source>获取详情失败</source>
         <translation>Could not load the details</translation>
+    </message>
+</context>
+<context>
+    <name>DetailPageState</name>
+    <message>
+        <source>立即播放</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>继续播放 · %1</source>
+        <translation>Continue · %1</translation>
     </message>
 </context>
 <context>
@@ -264,6 +278,13 @@
     <message>
         <source>视频加载失败</source>
         <translation>The video could not be loaded</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressPanel</name>
+    <message>
+        <source>本集已播完</source>
+        <translation>Episode finished</translation>
     </message>
 </context>
 <context>

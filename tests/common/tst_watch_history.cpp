@@ -335,6 +335,40 @@ private slots:
         QCOMPARE(resumePosition(progressKey("9", 0, 1)), qint64(0));
     }
 
+    // Where a stored position starts the episode: near the start, at (or past)
+    // the end, or with the picture frozen on a last frame, from 0; else there.
+    void startPositions_data()
+    {
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<double>("duration");
+        QTest::addColumn<qint64>("start");
+        QTest::newRow("nothing stored") << qint64(0) << 1200.0 << qint64(0);
+        QTest::newRow("under 5 s") << qint64(4) << 1200.0 << qint64(0);
+        QTest::newRow("at 5 s") << qint64(5) << 1200.0 << qint64(5);
+        QTest::newRow("middle") << qint64(600) << 1200.0 << qint64(600);
+        QTest::newRow("11 s before the end") << qint64(1189) << 1200.0 << qint64(1189);
+        QTest::newRow("10 s before the end") << qint64(1190) << 1200.0 << qint64(0);
+        QTest::newRow("within the last 10 s") << qint64(1195) << 1200.0 << qint64(0);
+        QTest::newRow("at the end") << qint64(1200) << 1200.0 << qint64(0);
+        QTest::newRow("past the duration") << qint64(1500) << 1200.0 << qint64(0);
+        // Short episodes end in their last 3 %, never less than their last second.
+        QTest::newRow("short, last frame") << qint64(19) << 19.96 << qint64(0);
+        QTest::newRow("short, 2 s before the end") << qint64(18) << 20.0 << qint64(18);
+        QTest::newRow("10 s clip, middle") << qint64(7) << 10.0 << qint64(7);
+        QTest::newRow("10 s clip, end") << qint64(10) << 10.03 << qint64(0);
+        QTest::newRow("unknown duration") << qint64(600) << 0.0 << qint64(600);
+        QTest::newRow("unknown duration, under 5 s") << qint64(3) << 0.0 << qint64(0);
+        QTest::newRow("duration not a number") << qint64(600) << qQNaN() << qint64(600);
+    }
+
+    void startPositions()
+    {
+        QFETCH(qint64, stored);
+        QFETCH(double, duration);
+        QFETCH(qint64, start);
+        QCOMPARE(startPosition(stored, duration), start);
+    }
+
     void clearingKeepsPositions()
     {
         QVERIFY(save(snapshot(123, "123")));

@@ -5,7 +5,10 @@
 #include "navigation_window.h"
 #include "detail_page_state.h"
 #include "spatial_navigator.h"
+#include "video_page_state.h"
 #include "video_player.h"
+#include "common/watch_history.h"
+#include "platform/preferences.h"
 #include "app/qml_modules.h"
 
 #include <QJsonArray>
@@ -110,7 +113,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m_window));
     }
 
-    void init() { server().clearFaults(); }
+    void init()
+    {
+        server().clearFaults();
+        // A store of its own for every case: no watch history unless a case writes one.
+        Preferences::instance().setFilePath(m_dir.filePath(
+            QString("prefs-%1-%2.ini").arg(QTest::currentTestFunction(), QString(QTest::currentDataTag()))));
+    }
 
     void cleanup()
     {
@@ -313,6 +322,81 @@ private slots:
         QMetaObject::invokeMethod(navigation(), "close");
         QCOMPARE(top(), detail);
         QCOMPARE(detailState()->sourceIndex(), 2);
+    }
+
+    // With a watch-history entry the play button continues its episode from the
+    // stored position (an episode watched to its end from 0) and the episode's
+    // button is marked; without one (or with an episode the record no longer
+    // has) it plays the first episode as before.
+    void continueFromHistory_data()
+    {
+        QTest::addColumn<int>("entrySource"); // -1: no entry
+        QTest::addColumn<int>("entryEpisode");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<int>("episode");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("below");
+        QTest::newRow("no entry") << -1 << 0 << 0 << "立即播放" << 0 << 0 << 0.0 << 3.0;
+        QTest::newRow("middle of an episode") << 1 << 2 << 7 << "继续播放 · 第3集" << 1 << 2 << 7.0 << 10.5;
+        QTest::newRow("watched to its end") << 1 << 2 << 10 << "继续播放 · 第3集" << 1 << 2 << 0.0 << 3.0;
+        QTest::newRow("episode gone") << 0 << 9 << 7 << "立即播放" << 0 << 0 << 0.0 << 3.0;
+    }
+
+    void continueFromHistory()
+    {
+        QFETCH(int, entrySource);
+        QFETCH(int, entryEpisode);
+        QFETCH(int, stored);
+        QFETCH(QString, text);
+        QFETCH(int, source);
+        QFETCH(int, episode);
+        QFETCH(double, from);
+        QFETCH(double, below);
+        QVERIFY(server().ensureMedia());
+        const QString clip = server().baseUrl().toString() + "/media/clip.mp4";
+        QStringList groups;
+        for (int s = 0; s < 2; ++s) {
+            QStringList episodes;
+            for (int e = 0; e < 4; ++e)
+                episodes.append(QString("第%1集$%2?s=%3").arg(e + 1).arg(clip).arg(s));
+            groups.append(episodes.join(QChar(0x23)));
+        }
+        if (entrySource >= 0) {
+            WatchHistory::Snapshot entry;
+            entry.record = {{"vod_id", 9}, {"vod_name", "测试影片"}};
+            entry.titleId = "9";
+            entry.sourceIndex = entrySource;
+            entry.episodeIndex = entryEpisode;
+            entry.episodeName = QString("第%1集").arg(entryEpisode + 1);
+            entry.positionSeconds = stored;
+            entry.durationSeconds = 10;
+            QVERIFY(WatchHistory::save(entry));
+            QVERIFY(WatchHistory::storeProgress(WatchHistory::progressKey("9", entrySource, entryEpisode), stored));
+        }
+        QVERIFY(openLoaded(detailBody(2, 4, {{"vod_play_from", "a$$$b"}, {"vod_play_url", groups.join("$$$")}})));
+        QQuickItem *play = item("playButton");
+        QCOMPARE(findItem(play, "label")->property("text").toString(), text);
+        // The grid shows the source watched, its episode marked.
+        QList<int> marked;
+        for (int e = 0; e < 4; ++e) {
+            if (item(QString("episode%1").arg(e))->property("lastWatched").toBool())
+                marked.append(e);
+        }
+        QCOMPARE(detailState()->sourceIndex(), source);
+        QCOMPARE(marked, text == "立即播放" ? QList<int>() : QList<int>{episode});
+
+        play->forceActiveFocus();
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QCOMPARE(top()->objectName(), QString("videoPage"));
+        auto *player = top()->findChild<VideoPageState *>();
+        QTRY_COMPARE(player->sourceIndex(), source);
+        QCOMPARE(player->episodeIndex(), episode);
+        QTRY_VERIFY_WITH_TIMEOUT(player->playerReady(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->player()->isPlaying() && player->player()->position() >= 0.5, 5000);
+        const double position = player->player()->position();
+        QVERIFY2(position >= from && position < below, qPrintable(QString::number(position)));
     }
 
     void backButtonCloses()

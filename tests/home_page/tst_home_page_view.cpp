@@ -8,13 +8,18 @@
 #include "log_capture.h"
 #include "pressure_probe.h"
 #include "spatial_navigator.h"
+#include "video_page_state.h"
+#include "video_player.h"
 #include "app/qml_modules.h"
+#include "common/watch_history.h"
+#include "platform/preferences.h"
 
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtQuickTest/quicktest.h>
 #include <QtTest>
 
@@ -41,6 +46,7 @@ class TestHomePageView : public QObject {
 
     std::unique_ptr<CatalogueFixture> m_catalogue;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QTemporaryDir m_dir;
 
     QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(m_engine->rootObjects().first()); }
     QQuickItem *item(const QString &name) const { return findItem(window()->contentItem(), name); }
@@ -124,6 +130,10 @@ private slots:
         m_catalogue = std::make_unique<CatalogueFixture>();
         // No update dialog over the screen under test (one test asks for it).
         m_catalogue->server->setOfferedAppVersion(QStringLiteral(SOLVANTO_VERSION));
+        // An empty store (no watch history) of its own; players opened from
+        // the home screen need no picture.
+        Preferences::instance().setFilePath(m_dir.filePath("prefs.ini"));
+        VideoPlayer::setHeadlessByDefault(true);
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->addImportPath("qrc:/");
         m_engine->load(QUrl("qrc:/Solvanto/MyApp.qml"));
@@ -839,6 +849,95 @@ private slots:
         QCOMPARE(state()->selectedIndex(), selected);
         QMetaObject::invokeMethod(navigation, "close");
         QCOMPARE(navigation->property("depth").toInt(), 1);
+    }
+
+    // "继续观看": absent with an empty history; with two titles watched, the
+    // first row after the hero, newest first, each card with its episode and
+    // progress. OK plays the entry's episode at once from its position; when
+    // the player closes, the row is read again and the card, now first (its
+    // title was watched last), keeps the focus.
+    void continueWatchingRow()
+    {
+        QQuickItem *navigation = item("navigation");
+        QVERIFY(!shown("continueRow"));
+        QVERIFY(!item("continueRow_card_0"));
+
+        QVERIFY(m_catalogue->server->ensureMedia());
+        const struct {
+            int id;
+            int source;
+            int episode;
+            qint64 position;
+        } watched[] = {{1004, 0, 2, 7}, {1003, 1, 0, 6}};
+        for (const auto &title : watched) {
+            WatchHistory::Snapshot entry;
+            entry.record = {{"vod_id", title.id}, {"vod_name", QString("片%1").arg(title.id)}};
+            entry.titleId = QString::number(title.id);
+            entry.sourceIndex = title.source;
+            entry.episodeIndex = title.episode;
+            entry.episodeName = QString("第%1集").arg(title.episode + 1, 2, 10, QChar('0'));
+            entry.positionSeconds = title.position;
+            entry.durationSeconds = 10;
+            QVERIFY(WatchHistory::save(entry));
+            QVERIFY(WatchHistory::storeProgress(WatchHistory::progressKey(entry.titleId, title.source, title.episode),
+                                                title.position));
+        }
+        // The history screen closing brings the row.
+        QVERIFY(openSection("历史"));
+        QMetaObject::invokeMethod(navigation, "close");
+        QTRY_VERIFY(shown("continueRow"));
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+
+        QQuickItem *scroll = item("homeScroll");
+        // The row grew the header above the rows: with the focus in the
+        // sidebar the view stays at its top, the hero whole.
+        QTRY_COMPARE(scroll->property("contentY").toReal(), scroll->property("originY").toReal());
+        const auto top = [scroll](QQuickItem *of) { return scroll->mapFromItem(of, QPointF(0, 0)).y(); };
+        QQuickItem *hero = item("heroInfo");
+        QQuickItem *row = item("continueRow");
+        QTRY_VERIFY(item("homeRow_0"));
+        QVERIFY(top(row) >= top(hero) + hero->height() - 0.5);
+        QVERIFY(top(item("homeRow_0")) >= top(row) + row->height() - 0.5);
+        const QString cardNames[] = {"片1003", "片1004"};
+        const QString captions[] = {"第01集", "第03集"};
+        for (int i = 0; i < 2; ++i) {
+            QQuickItem *card = item(QString("continueRow_card_%1").arg(i));
+            QVERIFY(card);
+            QCOMPARE(findItem(card, "cardName")->property("text").toString(), cardNames[i]);
+            QCOMPARE(findItem(card, "cardCaption")->property("text").toString(), captions[i]);
+            QQuickItem *fill = findItem(card, "progressFill");
+            QCOMPARE(fill->width(), fill->parentItem()->width() * (i == 0 ? 6 / 10.0 : 7 / 10.0));
+        }
+        QVERIFY(!item("continueRow_card_2"));
+
+        // OK on the older title: the player, on its episode, from its position.
+        QPointer<QQuickItem> opened = item("continueRow_card_1");
+        opened->forceActiveFocus();
+        press(Qt::Key_Return);
+        QCOMPARE(navigation->property("depth").toInt(), 2);
+        QQuickItem *player = navigation->property("currentItem").value<QQuickItem *>();
+        QCOMPARE(player->objectName(), QString("videoPage"));
+        QCOMPARE(player->property("titleId").toString(), QString("1004"));
+        auto *playback = player->findChild<VideoPageState *>();
+        QTRY_VERIFY_WITH_TIMEOUT(playback->playerReady(), 10000);
+        QCOMPARE(playback->sourceIndex(), 0);
+        QCOMPARE(playback->episodeIndex(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(playback->player()->isPlaying() && playback->player()->position() >= 0.5, 5000);
+        QVERIFY2(playback->player()->position() >= 7, qPrintable(QString::number(playback->player()->position())));
+
+        // Closed: the title moved to the front, its card still focused.
+        QMetaObject::invokeMethod(navigation, "close");
+        QTRY_COMPARE(item("continueRow_card_0")->property("titleId").toString(), QString("1004"));
+        // The same card, moved rather than rebuilt.
+        QCOMPARE(item("continueRow_card_0"), opened.data());
+        QTRY_COMPARE(focused(), QString("continueRow_card_0"));
+        QVERIFY(inView(item("continueRow_card_0"), scroll));
+
+        // Emptied again, the row goes.
+        WatchHistory::clear();
+        QVERIFY(openSection("历史"));
+        QMetaObject::invokeMethod(navigation, "close");
+        QTRY_VERIFY(!shown("continueRow"));
     }
 
     void gridColumns_data()

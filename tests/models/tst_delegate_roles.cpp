@@ -244,6 +244,7 @@ private slots:
             {"SearchSidePanel.qml", "panel.searchState.history", "SearchPageState.history",
              stateRoles<SearchPageState>("history")},
             {"HistoryPage.qml", "pageState.tiles", "HistoryPageState.tiles", stateRoles<HistoryPageState>("tiles")},
+            {"ContinueRow.qml", "history.tiles", "HistoryPageState.tiles", stateRoles<HistoryPageState>("tiles")},
             {"SourceTabs.qml", "tabs.detailState.sources", "DetailPageState.sources",
              stateRoles<DetailPageState>("sources")},
             {"EpisodeGrid.qml", "grid.detailState.episodes", "DetailPageState.episodes",

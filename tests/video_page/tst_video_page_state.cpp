@@ -528,6 +528,30 @@ private slots:
         QVERIFY(state->player()->position() < 5); // episode 1 has no stored position
     }
 
+    // An episode stored at its end (the 10-second clip at 10 s) starts over,
+    // not frozen on its last frame; one stored in its middle resumes there.
+    void startPositionOnOpen_data()
+    {
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("below");
+        QTest::newRow("at the end") << qint64(10) << 0.0 << 3.0;
+        QTest::newRow("middle") << qint64(7) << 7.0 << 10.5;
+    }
+
+    void startPositionOnOpen()
+    {
+        QFETCH(qint64, stored);
+        QFETCH(double, from);
+        QFETCH(double, below);
+        QVERIFY(WatchHistory::storeProgress(WatchHistory::progressKey("77", 0, 0), stored));
+        auto state = open({"a$" + m_mp4});
+        QTRY_VERIFY_WITH_TIMEOUT(state->playerReady(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(state->player()->isPlaying() && state->player()->position() >= 0.5, 5000);
+        const double position = state->player()->position();
+        QVERIFY2(position >= from && position < below, qPrintable(QString::number(position)));
+    }
+
     void webEpisodes()
     {
         auto state = open({"页$http://127.0.0.1:1/page.html#空$"});

@@ -342,6 +342,111 @@ private slots:
         QCOMPARE(depth(), 2);
     }
 
+    // On a player where nothing is focused the keys do what the loading view's
+    // hints say, whatever the window's size: Down focuses the progress bar,
+    // Left the side panel's current episode, OK toggles play/pause. None of
+    // them, nor OK after them, leaves the screen.
+    void keyHintsComeTrue_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("target"); // the tile focused; "" for none
+        for (const QSize size : {QSize(1600, 900), QSize(1280, 720), QSize(3840, 2160)}) {
+            const QString at = QString("%1x%2, ").arg(size.width()).arg(size.height());
+            QTest::newRow(qPrintable(at + "down")) << size << int(Qt::Key_Down) << "progressBar";
+            QTest::newRow(qPrintable(at + "left")) << size << int(Qt::Key_Left) << "episodeRow2";
+            QTest::newRow(qPrintable(at + "ok")) << size << int(Qt::Key_Return) << "";
+        }
+    }
+
+    void keyHintsComeTrue()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, key);
+        QFETCH(QString, target);
+        const QSize before = m_window->size();
+        m_window->resize(size);
+        const auto restore = qScopeGuard([&] { m_window->resize(before); });
+        QList<QString> episodes;
+        for (int i = 0; i < 3; ++i)
+            episodes.append(QString("第%1集$%2?e=%1").arg(i + 1).arg(m_longClip));
+        QVERIFY(openLoaded(detailWith({episodes}), 0, 2));
+        VideoPageState *s = state();
+        QTRY_VERIFY_WITH_TIMEOUT(s->playerReady() && s->player()->isPlaying(), 10000);
+        QCOMPARE(m_window->activeFocusItem(), item("playerArea"));
+
+        QTest::keyClick(m_window, Qt::Key(key));
+        QCOMPARE(depth(), 2);
+        if (target.isEmpty()) {
+            QTRY_VERIFY(!s->player()->isPlaying());
+            QCOMPARE(m_window->activeFocusItem(), item("playerArea"));
+            return;
+        }
+        QQuickItem *expected = item(target);
+        QVERIFY(expected);
+        if (QQuickItem *tile = expected->property("tile").value<QQuickItem *>())
+            expected = tile;
+        QCOMPARE(focusedTile(), expected);
+        QVERIFY(expected->isVisible());
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QCOMPARE(depth(), 2);
+        QCOMPARE(s->episodeIndex(), 2);
+    }
+
+    // At the end of an episode (the 10-second clip) the controls come back and
+    // stay, one line says it ended, the next episode does not start and, when
+    // there is one, the focus waits on "next episode". OK on the player, or the
+    // play/pause key, starts the episode over from 0; OK on "next" plays the next.
+    void endOfEpisode_data()
+    {
+        QTest::addColumn<int>("episodes");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("playing"); // the episode playing after the key
+        QTest::newRow("one episode, OK") << 1 << int(Qt::Key_Return) << 0;
+        QTest::newRow("next waits, play/pause key") << 2 << int(Qt::Key_MediaTogglePlayPause) << 0;
+        QTest::newRow("next waits, OK on it") << 2 << int(Qt::Key_Return) << 1;
+    }
+
+    void endOfEpisode()
+    {
+        QFETCH(int, episodes);
+        QFETCH(int, key);
+        QFETCH(int, playing);
+        const QString clip = server().baseUrl().toString() + "/media/clip.mp4";
+        QStringList list;
+        for (int i = 0; i < episodes; ++i)
+            list.append(QString("第%1集$%2?e=%1").arg(i + 1).arg(clip));
+        QVERIFY(openLoaded(detailWith({list})));
+        VideoPageState *s = state();
+        QTRY_VERIFY_WITH_TIMEOUT(s->playerReady() && s->player()->isPlaying(), 10000);
+        QVERIFY(!item("episodeEndedText")->isVisible());
+        // A short hide delay: the controls must stay at the end all the same.
+        s->setHideDelayMs(100);
+        s->player()->seek(s->player()->duration() - 0.5);
+        QTRY_VERIFY_WITH_TIMEOUT(s->episodeEnded(), 10000);
+        QVERIFY(item("episodeEndedText")->isVisible());
+        QCOMPARE(textOf(item("episodeEndedText")), QString("本集已播完"));
+        QTest::qWait(400);
+        QVERIFY(s->showControls());
+        QCOMPARE(item("playerControls")->opacity(), 1.0);
+        QCOMPARE(s->episodeIndex(), 0);
+        if (episodes > 1)
+            QCOMPARE(focusedTile(), item("nextButton"));
+        else
+            QCOMPARE(m_window->activeFocusItem(), item("playerArea"));
+
+        sendKey(QEvent::KeyPress, key);
+        sendKey(QEvent::KeyRelease, key);
+        QCOMPARE(depth(), 2);
+        QCOMPARE(s->episodeIndex(), playing);
+        QTRY_VERIFY_WITH_TIMEOUT(s->playerReady() && s->player()->isPlaying(), 10000);
+        QVERIFY(!s->episodeEnded());
+        QVERIFY2(s->player()->position() < 3, qPrintable(QString::number(s->player()->position())));
+        QVERIFY(!item("episodeEndedText")->isVisible());
+        // Playing again, the controls hide as usual.
+        QTRY_VERIFY(!s->showControls());
+    }
+
     // A remote's next and previous keys do what the dimmed or enabled buttons do.
     void mediaKeys()
     {

@@ -55,7 +55,8 @@ FocusScope {
             bold: true
             icon: "play_arrow"
             iconSize: height * 0.5
-            text: qsTr("立即播放")
+            // "继续播放 · <episode>" once the title has been watched.
+            text: content.detailState.playText
             fontSize: height * 0.34
             onTapped: content.detailState.play()
         }

@@ -27,8 +27,9 @@ FocusScope {
     Component.onCompleted: pageState.start()
 
     // Back from the player: the tile that opened it has the focus again
-    // (the focus scopes kept it).
+    // (the focus scopes kept it), and the play button follows what was watched.
     function screenRevealed() {
+        pageState.loadLastWatched()
         page.forceActiveFocus()
     }
 

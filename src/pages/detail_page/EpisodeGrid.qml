@@ -17,6 +17,12 @@ Item {
     readonly property real growRoom: 8
     readonly property int flowLimit: 300
 
+    // The episode of the watch history, in the source it was watched in.
+    function isLastWatched(index: int): bool {
+        return grid.detailState.sourceIndex === grid.detailState.lastSourceIndex
+                && index === grid.detailState.lastEpisodeIndex
+    }
+
     Loader {
         anchors.fill: parent
         sourceComponent: grid.detailState.episodes.count > grid.flowLimit ? cellGrid : flowGrid
@@ -50,6 +56,7 @@ Item {
                         required property int index
 
                         objectName: "episode" + index
+                        lastWatched: grid.isLastWatched(index)
                         unitH: grid.unitH
                         maxWidth: flow.width
                         onTapped: grid.detailState.playEpisode(index)
@@ -90,6 +97,7 @@ Item {
 
                 EpisodeButton {
                     objectName: "episode" + cell.index
+                    lastWatched: grid.isLastWatched(cell.index)
                     name: cell.name
                     unitH: grid.unitH
                     maxWidth: cells.cellWidth - Theme.tileGap

@@ -3,6 +3,7 @@
 #include "common/api.h"
 #include "common/debug_log.h"
 #include "common/text_limits.h"
+#include "common/watch_history.h"
 
 DetailPageState::DetailPageState(QObject *parent)
     : QObject(parent)
@@ -89,7 +90,12 @@ void DetailPageState::fetchDetail()
                                    .label = PlaySources::detailLabel(i),
                                    .name = TextLimits::cut(m_sources[i].name, TextLimits::kName)});
             m_sourceModel->setRows(sourceRows);
+            loadLastWatched();
+            // The grid opens on the source last watched, where its episode is marked.
+            if (canContinue())
+                m_sourceIndex = m_lastSourceIndex;
             updateEpisodeModel();
+            emit sourceIndexChanged();
             emit videoDetailChanged();
             emit sourcesChanged();
             emit episodesChanged();
@@ -110,7 +116,47 @@ void DetailPageState::selectSource(int index)
 
 void DetailPageState::play()
 {
-    emit playRequested(m_titleId, m_sourceIndex, 0);
+    // The player resumes the episode from its stored position itself.
+    if (canContinue())
+        emit playRequested(m_titleId, m_lastSourceIndex, m_lastEpisodeIndex);
+    else
+        emit playRequested(m_titleId, m_sourceIndex, 0);
+}
+
+QString DetailPageState::playText() const
+{
+    if (!canContinue())
+        return tr("立即播放");
+    return tr("继续播放 · %1").arg(m_sources[m_lastSourceIndex].episodes[m_lastEpisodeIndex].name);
+}
+
+void DetailPageState::loadLastWatched()
+{
+    int source = -1;
+    int episode = -1;
+    // Stored ids were cut like every stored text; compare with this id cut the same way.
+    const QString id = TextLimits::cut(m_titleId, TextLimits::kShortText);
+    const QJsonArray entries = WatchHistory::read();
+    for (const QJsonValue &value : entries) {
+        const QJsonObject entry = value.toObject();
+        if (TextLimits::cut(WatchHistory::idText(entry.value(QStringLiteral("vod_id"))), TextLimits::kShortText) != id)
+            continue;
+        const QJsonValue sourceValue = entry.value(QStringLiteral("source_index"));
+        const QJsonValue episodeValue = entry.value(QStringLiteral("episode_index"));
+        // An entry whose source or episode this record no longer has starts as without one.
+        const int s = sourceValue.isDouble() ? sourceValue.toInt(-1) : -1;
+        const int e = episodeValue.isDouble() ? episodeValue.toInt(-1) : -1;
+        if (s >= 0 && s < m_sources.size() && e >= 0 && e < m_sources[s].episodes.size()) {
+            source = s;
+            episode = e;
+        }
+        break;
+    }
+    if (source == m_lastSourceIndex && episode == m_lastEpisodeIndex)
+        return;
+    m_lastSourceIndex = source;
+    m_lastEpisodeIndex = episode;
+    emit lastWatchedChanged();
 }
 
 void DetailPageState::playEpisode(int episodeIndex)

@@ -25,6 +25,13 @@ class DetailPageState : public QObject {
     Q_PROPERTY(int sourceIndex READ sourceIndex NOTIFY sourceIndexChanged)
     // The selected source's episodes: roles name, url.
     Q_PROPERTY(KeyedListModel *episodes READ episodeModel CONSTANT)
+    // The title has a watch-history entry whose source and episode it still has:
+    // the play button continues there. The episode's button is marked.
+    Q_PROPERTY(bool canContinue READ canContinue NOTIFY lastWatchedChanged)
+    Q_PROPERTY(int lastSourceIndex READ lastSourceIndex NOTIFY lastWatchedChanged)
+    Q_PROPERTY(int lastEpisodeIndex READ lastEpisodeIndex NOTIFY lastWatchedChanged)
+    // "继续播放 · <episode name>" when it can continue, else "立即播放".
+    Q_PROPERTY(QString playText READ playText NOTIFY lastWatchedChanged)
 
 public:
     explicit DetailPageState(QObject *parent = nullptr);
@@ -41,14 +48,22 @@ public:
     QVariantList sources() const;
     QVariantList episodes() const;
 
+    bool canContinue() const { return m_lastSourceIndex >= 0; }
+    int lastSourceIndex() const { return m_lastSourceIndex; }
+    int lastEpisodeIndex() const { return m_lastEpisodeIndex; }
+    QString playText() const;
+
     const QVector<PlaySources::Source> &sourceList() const { return m_sources; }
     const QJsonObject &record() const { return m_videoDetail; }
 
     // Fetches the record; runs once per screen.
     Q_INVOKABLE void start();
     Q_INVOKABLE void selectSource(int index);
-    // The play button: the selected source, first episode (also without sources).
+    // The play button: the episode last watched, from its stored position; without
+    // one the selected source's first episode (also without sources).
     Q_INVOKABLE void play();
+    // Reads the title's watch-history entry again (the player may have moved it on).
+    Q_INVOKABLE void loadLastWatched();
     Q_INVOKABLE void playEpisode(int episodeIndex);
 
 signals:
@@ -58,6 +73,7 @@ signals:
     void sourcesChanged();
     void sourceIndexChanged();
     void episodesChanged();
+    void lastWatchedChanged();
     // The player is to open at this title, source and episode.
     void playRequested(const QString &titleId, int sourceIndex, int episodeIndex);
 
@@ -76,4 +92,7 @@ private:
     bool m_started = false;
     QVector<PlaySources::Source> m_sources;
     int m_sourceIndex = 0;
+    // The watch-history entry's source and episode; -1 without one.
+    int m_lastSourceIndex = -1;
+    int m_lastEpisodeIndex = -1;
 };

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QVariantMap>
+#include <limits>
 
 namespace {
 
@@ -14,6 +15,13 @@ double numberOf(const QJsonObject &entry, const QString &key)
 {
     const QJsonValue value = entry.value(key);
     return value.isDouble() ? value.toDouble() : 0;
+}
+
+// A source or episode index as stored; 0 (the first) when missing or not one.
+int indexOf(const QJsonObject &entry, const QString &key)
+{
+    const double value = numberOf(entry, key);
+    return value >= 0 && value <= std::numeric_limits<int>::max() ? int(value) : 0;
 }
 
 QString twoDigits(int number)
@@ -66,8 +74,9 @@ void HistoryPageState::setHistory(const QJsonArray &entries)
 {
     m_historyList = entries;
     QVector<Rows::HistoryTile> rows;
-    rows.reserve(entries.size());
-    for (int i = 0; i < entries.size(); ++i) {
+    const qsizetype shown = m_limit > 0 ? qMin(entries.size(), qsizetype(m_limit)) : entries.size();
+    rows.reserve(shown);
+    for (int i = 0; i < shown; ++i) {
         const QJsonObject entry = entries.at(i).toObject();
         const Title title = Title::fromRecord(entry);
         const QString key = title.hasId() ? WatchHistory::idText(entry.value(QStringLiteral("vod_id")))
@@ -79,10 +88,22 @@ void HistoryPageState::setHistory(const QJsonArray &entries)
                      .episodeName
                      = TextLimits::cut(JsonText::field(entry, QStringLiteral("episode_name")), TextLimits::kShortText),
                      .timeText = timeText(entry),
-                     .progress = watchedFraction(entry)});
+                     .progress = watchedFraction(entry),
+                     .sourceIndex = indexOf(entry, QStringLiteral("source_index")),
+                     .episodeIndex = indexOf(entry, QStringLiteral("episode_index"))});
     }
     m_tileModel->setRows(rows);
     emit historyListChanged();
+}
+
+void HistoryPageState::setLimit(int limit)
+{
+    if (m_limit == limit)
+        return;
+    m_limit = limit;
+    emit limitChanged();
+    if (!m_isLoading)
+        setHistory(m_historyList);
 }
 
 QString HistoryPageState::countText() const

@@ -21,6 +21,9 @@ class HistoryPageState : public QObject {
     Q_PROPERTY(int count READ count NOTIFY historyListChanged)
     Q_PROPERTY(QString countText READ countText NOTIFY historyListChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    // The most tiles made, newest first; 0 for all (the screen). A shorter
+    // list of the same history (the home screen's row) sets it.
+    Q_PROPERTY(int limit READ limit WRITE setLimit NOTIFY limitChanged)
 
 public:
     explicit HistoryPageState(QObject *parent = nullptr);
@@ -32,6 +35,8 @@ public:
     int count() const { return int(m_historyList.size()); }
     QString countText() const;
     bool isLoading() const { return m_isLoading; }
+    int limit() const { return m_limit; }
+    void setLimit(int limit);
 
     // Reads the stored history. A stored value that is not a JSON list reads as
     // an empty history; elements that are not objects are left out.
@@ -49,6 +54,7 @@ public:
 signals:
     void historyListChanged();
     void isLoadingChanged();
+    void limitChanged();
 
 private:
     void setHistory(const QJsonArray &entries);
@@ -56,4 +62,5 @@ private:
     QJsonArray m_historyList;
     RowListModel<Rows::HistoryTile> *m_tileModel;
     bool m_isLoading = true;
+    int m_limit = 0;
 };

@@ -25,6 +25,9 @@ ListView {
     property bool buildAhead: false
     cacheBuffer: buildAhead ? 700 : 0
     onActiveFocusChanged: if (activeFocus) buildAhead = true
+    // The header grows above the rows (the hero arriving, the 继续观看 row
+    // appearing): while the focus is elsewhere the view stays at its top.
+    onOriginYChanged: if (!activeFocus) contentY = originY
 
     Timer {
         running: column.count > 0 && !column.buildAhead
@@ -37,11 +40,21 @@ ListView {
     // Qt 6.4 stops the view from creating its header and footer: the id
     // check is off in there.
     // qmllint disable unqualified
-    header: HeroInfo {
+    header: Column {
         width: column.width
-        screenHeight: column.height
-        homeState: column.homeState
-        onOpened: titleId => column.navigation?.openDetail(titleId)
+
+        HeroInfo {
+            width: column.width
+            screenHeight: column.height
+            homeState: column.homeState
+            onOpened: titleId => column.navigation?.openDetail(titleId)
+        }
+
+        // The titles being watched, first after the hero.
+        ContinueRow {
+            width: column.width
+            navigation: column.navigation
+        }
     }
 
     model: homeState.homeRows

@@ -16,6 +16,11 @@ FocusScope {
 
     clip: true
 
+    // Down from a player where nothing is focused, as the key hints say.
+    function focusProgressBar() {
+        progressPanel.focusBar()
+    }
+
     Keys.onPressed: event => {
         event.accepted = area.pageState.areaKeyPressed(event.key, event.isAutoRepeat)
     }
@@ -150,6 +155,7 @@ FocusScope {
         Behavior on opacity { NumberAnimation { duration: Theme.fadeDuration } }
 
         ProgressPanel {
+            id: progressPanel
             objectName: "progressPanel"
             anchors.left: parent.left
             anchors.right: parent.right

@@ -25,6 +25,20 @@ Item {
 
     implicitHeight: column.height + 2 * Theme.tileGap
 
+    function focusBar() {
+        bar.forceActiveFocus()
+    }
+
+    // At the end of an episode with another after it, the focus waits on
+    // "next episode"; nothing starts by itself.
+    Connections {
+        target: panel.pageState
+        function onEpisodeEndedChanged() {
+            if (panel.pageState.episodeEnded && panel.pageState.hasNextEpisode && nextButton.visible)
+                nextButton.forceActiveFocus()
+        }
+    }
+
     SoftShadow {
         look: "panel"
     }
@@ -88,6 +102,17 @@ Item {
                             textFormat: Text.PlainText
                             color: Theme.primaryText
                             font.pixelSize: Theme.smallSize
+                        }
+                        // The end of the episode, said once, between the two times.
+                        Text {
+                            objectName: "episodeEndedText"
+                            anchors.centerIn: parent
+                            visible: panel.pageState.episodeEnded
+                            text: qsTr("本集已播完")
+                            textFormat: Text.PlainText
+                            color: Theme.notice
+                            font.pixelSize: Theme.bodySize
+                            font.bold: true
                         }
                         Text {
                             objectName: "durationText"
@@ -186,6 +211,7 @@ Item {
             }
             Item { width: Theme.spaceM; height: 1 }
             ControlIcon {
+                id: nextButton
                 objectName: "nextButton"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: panel.severalEpisodes

@@ -17,6 +17,17 @@ Rectangle {
 
     color: Theme.sideFill
 
+    // Left from a player where nothing is focused, as the key hints say: the
+    // current episode's row, or the back arrow while there are no episodes.
+    function focusCurrentEpisode() {
+        episodeList.showCurrent()
+        const row = episodeList.itemAtIndex(panel.pageState.episodeIndex) as EpisodeRow
+        if (row)
+            row.tile.forceActiveFocus()
+        else
+            backArrow.forceActiveFocus()
+    }
+
     Column {
         id: top
         width: panel.width
@@ -66,6 +77,7 @@ Rectangle {
             width: panel.width - 2 * Theme.spaceM
 
             PillButton {
+                id: backArrow
                 objectName: "sideBackButton"
                 look: "flat"
                 icon: "arrow_back"

@@ -40,9 +40,31 @@ FocusScope {
     }
 
     focus: true
-    // A remote's media keys do what the matching controls do; the arrows go
-    // on to the navigation stack's focus movement.
-    Keys.onPressed: event => event.accepted = pageState.mediaKeyPressed(event.key)
+    // A remote's media keys do what the matching controls do. With no control
+    // focused, Down and Left go where the loading view's key hints say; other
+    // arrows go on to the navigation stack's focus movement.
+    Keys.onPressed: event => {
+        if (page.Window.activeFocusItem === playerArea && page.focusByHint(event.key)) {
+            event.accepted = true
+            return
+        }
+        event.accepted = pageState.mediaKeyPressed(event.key)
+    }
+
+    // True when the key went where the hints name, whatever the screen's size.
+    function focusByHint(key: int): bool {
+        switch (pageState.hintTarget(key)) {
+        case VideoPageState.ProgressBarTarget:
+            playerArea.focusProgressBar()
+            return true
+        case VideoPageState.CurrentEpisodeTarget:
+            sidePanel.focusCurrentEpisode()
+            return true
+        case VideoPageState.NothingToFocus:
+            return true
+        }
+        return false
+    }
 
     Rectangle {
         anchors.fill: parent

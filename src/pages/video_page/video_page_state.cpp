@@ -123,6 +123,16 @@ void VideoPageState::setShowControls(bool show)
     emit showControlsChanged();
 }
 
+void VideoPageState::setEpisodeEnded(bool ended)
+{
+    if (m_episodeEnded == ended)
+        return;
+    m_episodeEnded = ended;
+    emit episodeEndedChanged();
+    // At the end the controls come back and stay; playing again restarts the timer.
+    resetHideTimer();
+}
+
 void VideoPageState::setFullScreen(bool fullScreen)
 {
     if (m_isFullScreen == fullScreen)
@@ -300,6 +310,10 @@ void VideoPageState::disposePlayer()
     discardPlayer(player);
     m_webUrl.clear();
     m_progressKey.clear();
+    if (m_episodeEnded) {
+        m_episodeEnded = false;
+        emit episodeEndedChanged();
+    }
     if (m_playerReady) {
         m_playerReady = false;
         emit playerReadyChanged();
@@ -334,12 +348,15 @@ void VideoPageState::initVideoPlayer(const QString &url, VideoPlayer *standby)
             return;
         }
         m_progressKey = WatchHistory::progressKey(m_titleId, m_sourceIndex, m_episodeIndex);
-        const qint64 resumeAt = WatchHistory::resumePosition(m_progressKey);
+        // An episode watched to (nearly) its end starts over instead of showing its last frame.
+        const qint64 resumeAt
+            = WatchHistory::startPosition(WatchHistory::resumePosition(m_progressKey), player->duration());
         if (resumeAt > 0)
             player->seek(double(resumeAt));
         player->play();
         connect(player, &VideoPlayer::changed, this, &VideoPageState::onPlayerChanged);
         connect(player, &VideoPlayer::seeked, this, &VideoPageState::writeProgress);
+        connect(player, &VideoPlayer::atEndChanged, this, [this, player] { setEpisodeEnded(player->atEnd()); });
         m_playerReady = true;
         emit playerReadyChanged();
         resetHideTimer();
@@ -411,7 +428,10 @@ void VideoPageState::writeProgress()
 void VideoPageState::resetHideTimer()
 {
     setShowControls(true);
-    m_hideTimer.start();
+    if (m_episodeEnded)
+        m_hideTimer.stop();
+    else
+        m_hideTimer.start();
 }
 
 void VideoPageState::togglePlayPause()
@@ -445,6 +465,20 @@ bool VideoPageState::areaKeyPressed(int key, bool autoRepeat)
     // Consumed also without a picture (web page, stream still opening).
     togglePlayPause();
     return true;
+}
+
+int VideoPageState::hintTarget(int key) const
+{
+    switch (key) {
+    case Qt::Key_Down:
+        // The progress panel is there from the moment a stream starts opening.
+        return !m_isLoading && m_useVideoPlayer && m_player ? ProgressBarTarget : NothingToFocus;
+    case Qt::Key_Left:
+        // The side panel is hidden in full-screen mode.
+        return m_isFullScreen ? NoHintTarget : CurrentEpisodeTarget;
+    default:
+        return NoHintTarget;
+    }
 }
 
 bool VideoPageState::barKeyPressed(int key, double shownPosition)

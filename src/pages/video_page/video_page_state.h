@@ -51,11 +51,20 @@ class VideoPageState : public QObject {
     // The name of the current episode ("" when there is none).
     Q_PROPERTY(QString episodeName READ episodeName NOTIFY episodeNameChanged)
     Q_PROPERTY(bool showControls READ showControls NOTIFY showControlsChanged)
+    // The stream stopped at its end: the controls show and stay until it plays
+    // again (play/pause starts it over from 0); the next episode does not start.
+    Q_PROPERTY(bool episodeEnded READ episodeEnded NOTIFY episodeEndedChanged)
+    Q_PROPERTY(bool hasNextEpisode READ hasNextEpisode NOTIFY episodeIndexChanged)
     Q_PROPERTY(bool isFullScreen READ isFullScreen WRITE setFullScreen NOTIFY isFullScreenChanged)
     Q_PROPERTY(QString appNotice READ appNotice NOTIFY appNoticeChanged)
     Q_PROPERTY(bool wakeLockActive READ wakeLockActive NOTIFY wakeLockActiveChanged)
 
 public:
+    // Where an arrow key goes while no control has the focus, as the key hints
+    // promise: Down to the progress bar, Left to the side panel's current episode.
+    enum HintTarget { NoHintTarget, ProgressBarTarget, CurrentEpisodeTarget, NothingToFocus };
+    Q_ENUM(HintTarget)
+
     explicit VideoPageState(QObject *parent = nullptr);
     ~VideoPageState() override;
 
@@ -79,6 +88,8 @@ public:
     bool playFailed() const { return m_playFailed; }
     QString episodeName() const;
     bool showControls() const { return m_showControls; }
+    bool episodeEnded() const { return m_episodeEnded; }
+    bool hasNextEpisode() const { return m_episodeIndex < m_episodes.size() - 1; }
     bool isFullScreen() const { return m_isFullScreen; }
     void setFullScreen(bool fullScreen);
     QString appNotice() const { return m_appNotice; }
@@ -101,6 +112,12 @@ public:
     // A key press on the progress bar: shows the controls; Left and Right
     // (repeats too) seek 10 s from the shown position. True when consumed.
     Q_INVOKABLE bool barKeyPressed(int key, double shownPosition);
+    // An arrow key pressed while no control has the focus: the control the key
+    // hints name (Down: the progress bar; Left: the side panel's current episode),
+    // NothingToFocus for Down without a progress bar (the key is swallowed, so it
+    // cannot land on a control that leaves the screen), NoHintTarget otherwise
+    // (the arrows move the focus by position).
+    Q_INVOKABLE int hintTarget(int key) const;
     // A remote's media keys do what the matching controls do. True when handled.
     Q_INVOKABLE bool mediaKeyPressed(int key);
     // The back button: leaves full-screen first; returns true when the screen stays.
@@ -149,6 +166,7 @@ signals:
     void engineChanged();
     void playerReadyChanged();
     void showControlsChanged();
+    void episodeEndedChanged();
     void isFullScreenChanged();
     void appNoticeChanged();
     void wakeLockActiveChanged();
@@ -164,6 +182,7 @@ private:
     void discardPlayer(VideoPlayer *player);
     void initWebView(const QString &url);
     void onPlayerChanged();
+    void setEpisodeEnded(bool ended);
     // Writes the position and history entry kept since the last write, if any.
     void writeProgress();
     void setPlayFailed(bool failed);
@@ -185,6 +204,7 @@ private:
     bool m_isLoading = true;
     bool m_useVideoPlayer = false;
     bool m_showControls = true;
+    bool m_episodeEnded = false;
     bool m_isFullScreen = false;
     QString m_appNotice;
     QTimer m_hideTimer;
