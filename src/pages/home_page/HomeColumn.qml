@@ -62,6 +62,10 @@ ListView {
     delegate: HomeRow {
         required property int index
 
+        // A row built ahead appears at the top of the list for a moment before
+        // the list places it (only the first row belongs there): hidden
+        // meanwhile, so an arrow key cannot land on it.
+        visible: index === 0 || y !== 0
         width: column.width
         objectName: "homeRow_" + index
         buildAhead: column.buildAhead
