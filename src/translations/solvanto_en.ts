@@ -77,14 +77,29 @@
     </message>
 </context>
 <context>
+    <name>ErrorReason</name>
+    <message>
+        <source>连接 API 服务器超时，请检查您的网络设置</source>
+        <translation>The server did not answer in time. Please check your network settings.</translation>
+    </message>
+    <message>
+        <source>无法连接到服务器，请检查地址和网络</source>
+        <translation>Cannot reach the server. Please check its address and your network.</translation>
+    </message>
+    <message>
+        <source>服务器出错（HTTP %1），请稍后重试</source>
+        <translation>The server had an error (HTTP %1). Please try again later.</translation>
+    </message>
+    <message>
+        <source>服务器返回的内容无法识别</source>
+        <translation>The server's answer could not be read.</translation>
+    </message>
+</context>
+<context>
     <name>ErrorView</name>
     <message>
         <source>网络连接困难</source>
         <translation>Network trouble</translation>
-    </message>
-    <message>
-        <source>连接 API 服务器超时，请检查您的网络设置</source>
-        <translation>The server did not answer in time. Please check your network settings.</translation>
     </message>
 </context>
 <context>

@@ -671,6 +671,79 @@ private slots:
         QCOMPARE(state()->sectionRecords().size(), 9);
     }
 
+    // The error view says what happened, by its cause, and its retry button
+    // has the focus as it appears: OK tries again at once.
+    void errorTextByCause_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QString>("reason");
+
+        const QString timeout = "连接 API 服务器超时，请检查您的网络设置";
+        const QString unreadable = "服务器返回的内容无法识别";
+        // clang-format off
+        QTest::newRow("no answer in time") << "silent" << "start" << timeout;
+        QTest::newRow("connect never completes") << "stall" << "start" << timeout;
+        QTest::newRow("refused") << "refuse" << "start" << "无法连接到服务器，请检查地址和网络";
+        QTest::newRow("HTTP 500") << "500" << "start" << "服务器出错（HTTP 500），请稍后重试";
+        QTest::newRow("the text closed") << "closed" << "start" << unreadable;
+        QTest::newRow("not JSON") << "html" << "start" << unreadable;
+        QTest::newRow("category page, HTTP 502") << "502" << "page" << "服务器出错（HTTP 502），请稍后重试";
+        // clang-format on
+    }
+
+    void errorTextByCause()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, failing);
+        QFETCH(QString, reason);
+        CatalogueServer *server = m_catalogue->server.get();
+        const QString action = failing == "start" ? "list" : "videolist";
+        if (failing == "page")
+            QVERIFY(openSection("电影"));
+        if (fault == "silent") {
+            server->setMode(CatalogueServer::Mode::Silent);
+            state()->setConnectTimeoutMs(300);
+        } else if (fault == "stall") {
+            // The first request gives up at its connect limit; one queued behind
+            // it waits for the screen's own limit.
+            server->setMode(CatalogueServer::Mode::Stall);
+            m_catalogue->followServer();
+            Api::setConnectTimeoutMs(300);
+            state()->setConnectTimeoutMs(600);
+        } else if (fault == "refuse") {
+            server->setMode(CatalogueServer::Mode::Refuse);
+        } else if (fault == "closed") {
+            server->setOverride(action, 200, "closed", "text/plain");
+        } else if (fault == "html") {
+            server->setOverride(action, 200, "<html><body>maintenance</body></html>", "text/html");
+        } else {
+            server->setOverride(action, fault.toInt(), "{}");
+        }
+        item("section_首页")->childItems().first()->forceActiveFocus();
+        if (failing == "start")
+            state()->initData();
+        else
+            state()->applyFilter("year", "2023");
+        QVERIFY(QTest::qWaitFor([&] { return shown("errorView"); }, 5000));
+        QCOMPARE(text("errorReason"), reason);
+        QCOMPARE(focused(), QString("retryButton"));
+
+        state()->setConnectTimeoutMs(20000);
+        Api::setConnectTimeoutMs(10000);
+        server->clearFaults();
+        m_catalogue->followServer();
+        press(Qt::Key_Return);
+        QVERIFY(waitReady());
+        QVERIFY(!shown("errorView"));
+        QCOMPARE(state()->sectionRecords().size(), 9);
+        if (failing == "page") {
+            QVERIFY(shown("gridCard_0"));
+            state()->applyFilter("year", "");
+            QVERIFY(waitReady());
+        }
+    }
+
     // Each successful load asks for a newer version; one offered shows the
     // update dialog over the home screen.
     void successfulLoadChecksForAnUpdate()

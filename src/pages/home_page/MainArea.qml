@@ -12,6 +12,8 @@ Item {
     required property HomePageState homeState
     // The navigation stack the cards open their titles on.
     required property var navigation
+    // Whether the home screen is the one shown (no other screen over it).
+    property bool frontmost: true
     // The arrows stay inside while there is a tile in their direction.
     readonly property bool tvFocusGroup: true
 
@@ -88,6 +90,9 @@ Item {
         // Qt 6.4 stops the Loader from creating it: the id check is off in there.
         // qmllint disable unqualified
         sourceComponent: ErrorView {
+            cause: area.homeState.errorCause
+            status: area.homeState.errorStatus
+            takeFocus: area.frontmost
             onRetry: area.homeState.hasError ? area.homeState.initData() : area.homeState.retryContent()
         }
         // qmllint enable unqualified

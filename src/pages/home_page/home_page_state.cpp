@@ -100,6 +100,7 @@ HomePageState::HomePageState(QObject *parent)
     connect(&m_connectTimer, &QTimer::timeout, this, [this] {
         if (!m_isLoading)
             return;
+        setErrorCause({ApiFailure::TimedOut});
         setLoading(false);
         setError(true);
         qCWarning(lcHome).nospace().noquote() << QStringLiteral("Home Page: API Connection Timeout (20s)");
@@ -171,6 +172,14 @@ void HomePageState::setContentFailed(bool failed)
         return;
     m_contentFailed = failed;
     emit contentFailedChanged();
+}
+
+void HomePageState::setErrorCause(const ApiFailure &cause)
+{
+    if (m_errorCause.cause == cause.cause && m_errorCause.httpStatus == cause.httpStatus)
+        return;
+    m_errorCause = cause;
+    emit errorCauseChanged();
 }
 
 void HomePageState::setSections(const QJsonArray &sections)
@@ -249,6 +258,8 @@ void HomePageState::initData()
     setLoading(true);
     setError(false);
     setContentFailed(false);
+    setErrorCause({});
+    m_categoriesFailure = {};
     setSections(QJsonArray{homeEntry()});
     m_connectTimer.start(m_connectTimeoutMs);
     qCInfo(lcHome).nospace().noquote() << QStringLiteral("Home Page: Initializing data...");
@@ -257,8 +268,10 @@ void HomePageState::initData()
     auto bothLoaded = [this, generation, pending] {
         if (--*pending > 0 || generation != m_initGeneration)
             return;
+        // No categories: the cause of their request, or an answer without any.
         if (m_sections.size() < 2)
-            return failInit(QStringLiteral("Exception: API Data Empty"));
+            return failInit(QStringLiteral("Exception: API Data Empty"),
+                            m_categoriesFailure.failed() ? m_categoriesFailure : ApiFailure{ApiFailure::Unreadable});
         m_connectTimer.stop();
         setError(false);
         fetchContent([this, generation] {
@@ -271,11 +284,12 @@ void HomePageState::initData()
     loadCategories(bothLoaded);
 }
 
-void HomePageState::failInit(const QString &error)
+void HomePageState::failInit(const QString &error, const ApiFailure &cause)
 {
     qCWarning(lcHome).nospace().noquote() << QStringLiteral("Home Page Init Error: ") + error;
     if (!m_hasError) {
         m_connectTimer.stop();
+        setErrorCause(cause);
         setLoading(false);
         setError(true);
     }
@@ -326,9 +340,11 @@ void HomePageState::loadConfig(std::function<void()> done)
 void HomePageState::loadCategories(std::function<void()> done)
 {
     const int generation = m_initGeneration;
-    Api::getCategories(m_initLoads.current(), [this, generation, done = std::move(done)](const QJsonArray &list) {
+    Api::getCategories(m_initLoads.current(),
+                       [this, generation, done = std::move(done)](const QJsonArray &list, const ApiFailure &failure) {
         if (generation != m_initGeneration)
             return;
+        m_categoriesFailure = failure;
         if (!list.isEmpty()) {
             m_categories = list;
             emit categoriesChanged();
@@ -378,6 +394,7 @@ void HomePageState::fetchContent(std::function<void()> done, bool keepShown)
     m_contentDone = std::move(done);
     setLoading(true);
     setContentFailed(false);
+    setErrorCause({});
     // A first page of new content starts empty; paging back keeps the cards
     // (and the focus on them) until the new page replaces them in place.
     if (m_currentPage == 1 && !keepShown) {
@@ -386,10 +403,11 @@ void HomePageState::fetchContent(std::function<void()> done, bool keepShown)
         if (!m_homeRows.isEmpty())
             setHomeRows({});
     }
-    auto finish = [this, generation](bool failed) {
+    auto finish = [this, generation](const ApiFailure &failure) {
         if (generation != m_contentGeneration)
             return;
-        setContentFailed(failed);
+        setErrorCause(failure);
+        setContentFailed(failure.failed());
         setLoading(false);
         emit contentLoaded();
         // The answers are parsed and dropped; what they took goes back.
@@ -408,7 +426,7 @@ void HomePageState::retryContent()
     fetchContent();
 }
 
-void HomePageState::fetchCategoryPage(int generation, std::function<void(bool)> done)
+void HomePageState::fetchCategoryPage(int generation, std::function<void(const ApiFailure &)> done)
 {
     VideoListQuery query;
     const QJsonValue category = m_selectedSubType ? QJsonValue(*m_selectedSubType) : selectedSection().value(kTypeId);
@@ -424,13 +442,17 @@ void HomePageState::fetchCategoryPage(int generation, std::function<void(bool)> 
     query.area = m_selectedArea;
     query.order = m_selectedOrder;
 
-    Api::getVideoList(query, m_contentScope, [this, generation, done = std::move(done)](const QJsonObject &envelope) {
+    Api::getVideoList(
+        query, m_contentScope,
+        [this, generation, done = std::move(done)](const QJsonObject &envelope, const ApiFailure &failure) {
         if (generation != m_contentGeneration)
-            return done(false);
+            return done({});
         // No answer at all (unreachable, refused, not JSON) is a failure; an
         // answer without titles is an empty page.
+        if (failure.failed())
+            return done(failure);
         if (envelope.isEmpty())
-            return done(true);
+            return done({ApiFailure::Unreadable});
         const QJsonValue list = envelope.value(kList);
         if (list.isArray()) {
             setVideoList(list.toArray());
@@ -451,26 +473,29 @@ void HomePageState::fetchCategoryPage(int generation, std::function<void(bool)> 
                         << QStringLiteral("Home Page Fetch Content Error: TypeError: a title is not an object");
             }
         }
-        done(false);
-    });
+        done({});
+        });
 }
 
-void HomePageState::fetchHomeSection(int generation, std::function<void(bool)> done)
+void HomePageState::fetchHomeSection(int generation, std::function<void(const ApiFailure &)> done)
 {
     auto rows = std::make_shared<QVector<QPair<QString, QJsonArray>>>();
     auto fail = [done](const QString &error) {
         qCWarning(lcHome).nospace().noquote() << QStringLiteral("Home Page Fetch Content Error: ") + error;
-        done(true);
+        done({ApiFailure::Unreadable});
     };
 
     VideoListQuery heroQuery;
     heroQuery.level = 9;
     heroQuery.num = 1;
-    Api::getVideoList(heroQuery, m_contentScope, [=, this](const QJsonObject &heroEnvelope) {
+    Api::getVideoList(heroQuery, m_contentScope,
+                      [=, this](const QJsonObject &heroEnvelope, const ApiFailure &heroFailure) {
         if (generation != m_contentGeneration)
-            return done(false);
+            return done({});
+        if (heroFailure.failed())
+            return done(heroFailure);
         if (heroEnvelope.isEmpty())
-            return done(true);
+            return done({ApiFailure::Unreadable});
         QString error;
         const std::optional<QJsonArray> heroList = listOf(heroEnvelope, &error);
         if (!heroList)
@@ -483,11 +508,14 @@ void HomePageState::fetchHomeSection(int generation, std::function<void(bool)> d
 
         VideoListQuery hotQuery;
         hotQuery.num = 12;
-        Api::getVideoList(hotQuery, m_contentScope, [=, this](const QJsonObject &hotEnvelope) {
+        Api::getVideoList(hotQuery, m_contentScope,
+                          [=, this](const QJsonObject &hotEnvelope, const ApiFailure &hotFailure) {
             if (generation != m_contentGeneration)
-                return done(false);
+                return done({});
+            if (hotFailure.failed())
+                return done(hotFailure);
             if (hotEnvelope.isEmpty())
-                return done(true);
+                return done({ApiFailure::Unreadable});
             QString hotError;
             const std::optional<QJsonArray> hotList = listOf(hotEnvelope, &hotError);
             if (!hotList)
@@ -509,13 +537,13 @@ void HomePageState::fetchHomeSection(int generation, std::function<void(bool)> d
 // they were when the walk began.
 void HomePageState::fetchHomeRow(int generation, QJsonArray walk, int position,
                                  std::shared_ptr<QVector<QPair<QString, QJsonArray>>> rows,
-                                 std::function<void(bool)> done)
+                                 std::function<void(const ApiFailure &)> done)
 {
     while (position < walk.size() && sectionId(walk.at(position).toObject()) < 1)
         ++position;
     if (position >= walk.size()) {
         setHomeRows(*rows);
-        return done(false);
+        return done({});
     }
     const QJsonObject section = walk.at(position).toObject();
     VideoListQuery query;
@@ -523,14 +551,14 @@ void HomePageState::fetchHomeRow(int generation, QJsonArray walk, int position,
     query.num = 12;
     Api::getVideoList(query, m_contentScope, [=, this](const QJsonObject &envelope) {
         if (generation != m_contentGeneration)
-            return done(false);
+            return done({});
         QString error;
         const std::optional<QJsonArray> list = listOf(envelope, &error);
         if (!list) {
             // The rows read so far still show.
             qCWarning(lcHome).nospace().noquote() << QStringLiteral("Home Page Fetch Content Error: ") + error;
             setHomeRows(*rows);
-            return done(false);
+            return done({});
         }
         if (!list->isEmpty())
             putRow(*rows, tr("最新%1").arg(JsonText::textForm(section.value(kTypeName))), *list);
