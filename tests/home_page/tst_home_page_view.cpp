@@ -889,6 +889,56 @@ private slots:
         QVERIFY(openSection("首页"));
     }
 
+    // OK on a card opens its title only when its record has an id: 0 and "0"
+    // are ids; a missing, null or object id gives a card that does nothing.
+    void cardWithoutAnIdDoesNothing_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QByteArray>("id"); // vod_id as JSON; empty: no vod_id at all
+        QTest::addColumn<QString>("opens"); // the detail screen's title id; empty: nothing opens
+        // clang-format off
+        QTest::newRow("grid, missing") << "电影" << QByteArray() << "";
+        QTest::newRow("grid, null") << "电影" << QByteArray("null") << "";
+        QTest::newRow("grid, object") << "电影" << QByteArray("{'a':1}") << "";
+        QTest::newRow("grid, 0") << "电影" << QByteArray("0") << "0";
+        QTest::newRow("grid, '0'") << "电影" << QByteArray("'0'") << "0";
+        QTest::newRow("grid, '12'") << "电影" << QByteArray("'12'") << "12";
+        QTest::newRow("home row, missing") << "首页" << QByteArray() << "";
+        QTest::newRow("home row, 0") << "首页" << QByteArray("0") << "0";
+        // clang-format on
+    }
+    void cardWithoutAnIdDoesNothing()
+    {
+        QFETCH(QString, section);
+        QFETCH(QByteArray, id);
+        QFETCH(QString, opens);
+        const QByteArray record = "{'vod_name':'T'" + (id.isEmpty() ? QByteArray() : ",'vod_id':" + id) + "}";
+        m_catalogue->server->setOverride("videolist", 200, json("{'code':1,'pagecount':1,'list':[" + record + "]}"));
+        QString card = "gridCard_0";
+        if (section == "首页") {
+            QVERIFY(reload());
+            card = "homeRow_0_card_0";
+        } else {
+            QVERIFY(openSection(section));
+            state()->applyFilter("order", "time");
+            QVERIFY(waitReady());
+        }
+        QTRY_VERIFY(item(card));
+        QQuickItem *navigation = item("navigation");
+        QCOMPARE(navigation->property("depth").toInt(), 1);
+        item(card)->forceActiveFocus();
+        press(Qt::Key_Return);
+        QTest::qWait(50);
+        QCOMPARE(navigation->property("depth").toInt(), opens.isEmpty() ? 1 : 2);
+        if (!opens.isEmpty()) {
+            QCOMPARE(navigation->property("currentItem").value<QQuickItem *>()->property("titleId").toString(), opens);
+            QMetaObject::invokeMethod(navigation, "close");
+        }
+        m_catalogue->server->clearFaults();
+        if (section == "首页")
+            QVERIFY(reload());
+    }
+
     // The search and history entries open their own screens; the home screen
     // keeps its selected section under them.
     void sectionOpensItsScreen_data()
