@@ -21,6 +21,13 @@
     </message>
 </context>
 <context>
+    <name>CategoryColumn</name>
+    <message>
+        <source>这里还没有内容</source>
+        <translation>Nothing here yet</translation>
+    </message>
+</context>
+<context>
     <name>ConnectingView</name>
     <message>
         <source>正在尝试连接服务器...</source>

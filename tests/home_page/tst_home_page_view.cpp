@@ -379,6 +379,45 @@ private slots:
         QCOMPARE(state()->currentPage(), 1);
     }
 
+    // A section or page without titles says so in place of the grid, and the
+    // pages read "第 1 / 1 页"; a page with titles has no such notice.
+    void emptyPage_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("empty");
+        // clang-format off
+        QTest::newRow("no titles, no pages") << json("{'code':1,'pagecount':0,'list':[]}") << true;
+        QTest::newRow("no titles, no count") << json("{'code':1,'list':[]}") << true;
+        QTest::newRow("no list") << json("{'code':1,'pagecount':0}") << true;
+        QTest::newRow("null list") << json("{'code':1,'pagecount':0,'list':null}") << true;
+        QTest::newRow("one title") << json("{'code':1,'pagecount':1,'list':[{'vod_id':1,'vod_name':'A'}]}") << false;
+        // clang-format on
+    }
+
+    void emptyPage()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, empty);
+        QVERIFY(openSection("电影"));
+        QVERIFY(state()->pageCount() > 1);
+        m_catalogue->server->setOverride("videolist", 200, body);
+        state()->applyFilter("year", "1980");
+        QVERIFY(waitReady());
+        QVERIFY(!shown("errorView"));
+        QCOMPARE(shown("emptyNotice"), empty);
+        QCOMPARE(text("emptyNotice"), QString("这里还没有内容"));
+        QCOMPARE(shown("gridCard_0"), !empty);
+        QCOMPARE(text("pageIndicator"), QString("第 1 / 1 页"));
+        // The notice stands between the filters and the pages, centred.
+        QQuickItem *notice = item("emptyNotice");
+        QQuickItem *grid = item("categoryGrid");
+        if (empty)
+            QVERIFY(qAbs(grid->mapFromItem(notice, QPointF(notice->width() / 2, 0)).x() - grid->width() / 2) < 1);
+        m_catalogue->server->clearFaults();
+        state()->applyFilter("year", "");
+        QVERIFY(waitReady());
+    }
+
     // While the categories load, the focus sits on "首页"; the entries that
     // arrive around it leave it there, and the arrows go on from it.
     void sidebarFocusSurvivesTheCategories()

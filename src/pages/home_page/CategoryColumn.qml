@@ -91,15 +91,32 @@ GridView {
         }
     }
 
-    // 20 px under the grid; its last row already brings 25.
+    // 20 px under the grid; its last row already brings 25. A page without
+    // titles says so where the cards would be.
     footer: Item {
         width: grid.width - Theme.spaceXL
-        height: pagination.height + 45
+        height: emptyNotice.height + pagination.height + 45
+
+        Item {
+            id: emptyNotice
+            x: -Theme.spaceXL
+            width: grid.width
+            height: visible ? 300 : 0
+            visible: grid.count === 0 && !grid.homeState.isLoading && !grid.homeState.contentFailed
+
+            Text {
+                objectName: "emptyNotice"
+                anchors.centerIn: parent
+                text: qsTr("这里还没有内容")
+                color: Theme.dimText
+                font.pixelSize: Theme.largeSize
+            }
+        }
 
         Pagination {
             id: pagination
             x: -Theme.spaceXL
-            y: -Theme.spaceXS
+            y: emptyNotice.height - Theme.spaceXS
             width: grid.width
             homeState: grid.homeState
         }

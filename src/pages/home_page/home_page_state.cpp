@@ -453,25 +453,31 @@ void HomePageState::fetchCategoryPage(int generation, std::function<void(const A
             return done(failure);
         if (envelope.isEmpty())
             return done({ApiFailure::Unreadable});
-        const QJsonValue list = envelope.value(kList);
-        if (list.isArray()) {
-            setVideoList(list.toArray());
-            // A count that is missing, unreadable, below one or beyond what an int
-            // holds reads as one page.
-            bool ok = false;
-            const qint64 count = JsonText::toInteger(envelope.value(QStringLiteral("pagecount")), &ok);
-            const int pageCount = ok && count >= 1 && count <= std::numeric_limits<int>::max() ? int(count) : 1;
-            if (pageCount != m_pageCount) {
-                m_pageCount = pageCount;
-                emit pageCountChanged();
-            }
-            if (!m_videoList.isEmpty()) {
-                if (m_videoList.first().isObject())
-                    setHero(m_videoList.first().toObject());
-                else
-                    qCWarning(lcHome).nospace().noquote()
-                        << QStringLiteral("Home Page Fetch Content Error: TypeError: a title is not an object");
-            }
+        // A page without a list is a page without titles; a list that is not
+        // an array is no answer of the catalogue's.
+        QString error;
+        const std::optional<QJsonArray> list = listOf(envelope, &error);
+        if (!list) {
+            qCWarning(lcHome).nospace().noquote() << QStringLiteral("Home Page Fetch Content Error: ") + error;
+            return done({ApiFailure::Unreadable});
+        }
+        setVideoList(*list);
+        // A count that is missing, unreadable, below one or beyond what an int
+        // holds reads as one page; the page shown is always one of them.
+        bool ok = false;
+        const qint64 count = JsonText::toInteger(envelope.value(QStringLiteral("pagecount")), &ok);
+        const int pageCount
+            = qMax(m_currentPage, ok && count >= 1 && count <= std::numeric_limits<int>::max() ? int(count) : 1);
+        if (pageCount != m_pageCount) {
+            m_pageCount = pageCount;
+            emit pageCountChanged();
+        }
+        if (!m_videoList.isEmpty()) {
+            if (m_videoList.first().isObject())
+                setHero(m_videoList.first().toObject());
+            else
+                qCWarning(lcHome).nospace().noquote()
+                    << QStringLiteral("Home Page Fetch Content Error: TypeError: a title is not an object");
         }
         done({});
         });
