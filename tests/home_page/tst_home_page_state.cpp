@@ -183,6 +183,51 @@ private slots:
         QCOMPARE(catalogue.server->requestCount("videolist"), 0);
     }
 
+    // Each part of the home section stands on its own: what loaded shows, a
+    // failed part is left out, and the section fails only when nothing loaded.
+    void homePartsFailOnTheirOwn_data()
+    {
+        QTest::addColumn<QString>("where"); // the requests that fail; empty: every one
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<bool>("hero");
+        QTest::addColumn<bool>("failed");
+        const QStringList all{"正在热播", "最新电影", "最新电视剧", "最新综艺", "最新动漫", "最新纪录片"};
+        QStringList withoutHot = all;
+        withoutHot.removeFirst();
+        QStringList withoutSecond = all;
+        withoutSecond.removeAt(2);
+        QTest::newRow("hero fails") << "level=9" << all << true << false;
+        QTest::newRow("hot row fails") << "num=12&t=" << withoutHot << true << false;
+        QTest::newRow("one row fails") << "t=2" << withoutSecond << true << false;
+        QTest::newRow("all fail") << "" << QStringList() << false << true;
+    }
+
+    void homePartsFailOnTheirOwn()
+    {
+        QFETCH(QString, where);
+        QFETCH(QStringList, rows);
+        QFETCH(bool, hero);
+        QFETCH(bool, failed);
+        CatalogueFixture catalogue;
+        if (where.isEmpty())
+            catalogue.server->setOverride("videolist", 500, "{}");
+        else
+            catalogue.server->setOverrideWhere("videolist", where, 500, "{}");
+        HomePageState state;
+        QSignalSpy succeeded(&state, &HomePageState::initSucceeded);
+        state.initData();
+        QTRY_COMPARE(succeeded.count(), 1);
+        QVERIFY(!state.isLoading());
+        // Every part was asked for, whatever failed before it.
+        QCOMPARE(catalogue.server->requestCount("videolist"), 7);
+        QCOMPARE(rowTitles(state), rows);
+        QCOMPARE(state.hasHero(), hero);
+        QCOMPARE(state.contentFailed(), failed);
+        QVERIFY(!state.hasError());
+        QCOMPARE(state.errorCause(), failed ? HomePageState::HttpError : HomePageState::NoError);
+        QCOMPARE(state.errorStatus(), failed ? 500 : 0);
+    }
+
     // An attempt that outlived its timer can still succeed, and a retry starts over.
     void lateAnswerAndRetry()
     {

@@ -483,13 +483,40 @@ void HomePageState::fetchCategoryPage(int generation, std::function<void(const A
         });
 }
 
+// What one load of the home section has read so far: the rows, whether any
+// part could be shown, and why the first part that failed did.
+struct HomePageState::HomeLoad {
+    QVector<QPair<QString, QJsonArray>> rows;
+    bool loaded = false;
+    ApiFailure firstFailure;
+
+    // The titles of one part's answer, or std::nullopt when the part failed.
+    std::optional<QJsonArray> titles(const QJsonObject &envelope, const ApiFailure &failure)
+    {
+        ApiFailure cause = failure;
+        if (!cause.failed() && envelope.isEmpty())
+            cause = {ApiFailure::Unreadable};
+        std::optional<QJsonArray> list;
+        if (!cause.failed()) {
+            QString error;
+            list = listOf(envelope, &error);
+            if (!list) {
+                qCWarning(lcHome).nospace().noquote() << QStringLiteral("Home Page Fetch Content Error: ") + error;
+                cause = {ApiFailure::Unreadable};
+            }
+        }
+        if (cause.failed() && !firstFailure.failed())
+            firstFailure = cause;
+        return list;
+    }
+};
+
+// The hero, "正在热播" and one row per category, one request after another.
+// Each part stands on its own: one that fails is left out and the others
+// still show; the section fails only when no part could be shown at all.
 void HomePageState::fetchHomeSection(int generation, std::function<void(const ApiFailure &)> done)
 {
-    auto rows = std::make_shared<QVector<QPair<QString, QJsonArray>>>();
-    auto fail = [done](const QString &error) {
-        qCWarning(lcHome).nospace().noquote() << QStringLiteral("Home Page Fetch Content Error: ") + error;
-        done({ApiFailure::Unreadable});
-    };
+    auto load = std::make_shared<HomeLoad>();
 
     VideoListQuery heroQuery;
     heroQuery.level = 9;
@@ -498,18 +525,14 @@ void HomePageState::fetchHomeSection(int generation, std::function<void(const Ap
                       [=, this](const QJsonObject &heroEnvelope, const ApiFailure &heroFailure) {
         if (generation != m_contentGeneration)
             return done({});
-        if (heroFailure.failed())
-            return done(heroFailure);
-        if (heroEnvelope.isEmpty())
-            return done({ApiFailure::Unreadable});
-        QString error;
-        const std::optional<QJsonArray> heroList = listOf(heroEnvelope, &error);
-        if (!heroList)
-            return fail(error);
-        if (!heroList->isEmpty()) {
-            if (!heroList->first().isObject())
-                return fail(QStringLiteral("TypeError: a title is not an object"));
-            setHero(heroList->first().toObject());
+        if (const auto hero = load->titles(heroEnvelope, heroFailure); hero && !hero->isEmpty()) {
+            if (hero->first().isObject()) {
+                setHero(hero->first().toObject());
+                load->loaded = true;
+            } else {
+                qCWarning(lcHome).nospace().noquote()
+                    << QStringLiteral("Home Page Fetch Content Error: TypeError: a title is not an object");
+            }
         }
 
         VideoListQuery hotQuery;
@@ -518,57 +541,40 @@ void HomePageState::fetchHomeSection(int generation, std::function<void(const Ap
                           [=, this](const QJsonObject &hotEnvelope, const ApiFailure &hotFailure) {
             if (generation != m_contentGeneration)
                 return done({});
-            if (hotFailure.failed())
-                return done(hotFailure);
-            if (hotEnvelope.isEmpty())
-                return done({ApiFailure::Unreadable});
-            QString hotError;
-            const std::optional<QJsonArray> hotList = listOf(hotEnvelope, &hotError);
-            if (!hotList)
-                return fail(hotError);
-            if (!hotList->isEmpty()) {
-                putRow(*rows, tr("正在热播"), *hotList);
-                if (!hasHero()) {
-                    if (!hotList->first().isObject())
-                        return fail(QStringLiteral("TypeError: a title is not an object"));
-                    setHero(hotList->first().toObject());
-                }
+            if (const auto hot = load->titles(hotEnvelope, hotFailure); hot && !hot->isEmpty()) {
+                putRow(load->rows, tr("正在热播"), *hot);
+                load->loaded = true;
+                if (!hasHero() && hot->first().isObject())
+                    setHero(hot->first().toObject());
             }
-            fetchHomeRow(generation, m_sections, 0, rows, done);
+            fetchHomeRow(generation, m_sections, 0, load, done);
         });
     });
 }
 
 // One category row after another, never in parallel, walking the sections as
 // they were when the walk began.
-void HomePageState::fetchHomeRow(int generation, QJsonArray walk, int position,
-                                 std::shared_ptr<QVector<QPair<QString, QJsonArray>>> rows,
+void HomePageState::fetchHomeRow(int generation, QJsonArray walk, int position, std::shared_ptr<HomeLoad> load,
                                  std::function<void(const ApiFailure &)> done)
 {
     while (position < walk.size() && sectionId(walk.at(position).toObject()) < 1)
         ++position;
     if (position >= walk.size()) {
-        setHomeRows(*rows);
-        return done({});
+        setHomeRows(load->rows);
+        return done(load->loaded ? ApiFailure{} : load->firstFailure);
     }
     const QJsonObject section = walk.at(position).toObject();
     VideoListQuery query;
     query.typeId = sectionId(section);
     query.num = 12;
-    Api::getVideoList(query, m_contentScope, [=, this](const QJsonObject &envelope) {
+    Api::getVideoList(query, m_contentScope, [=, this](const QJsonObject &envelope, const ApiFailure &failure) {
         if (generation != m_contentGeneration)
             return done({});
-        QString error;
-        const std::optional<QJsonArray> list = listOf(envelope, &error);
-        if (!list) {
-            // The rows read so far still show.
-            qCWarning(lcHome).nospace().noquote() << QStringLiteral("Home Page Fetch Content Error: ") + error;
-            setHomeRows(*rows);
-            return done({});
+        if (const auto list = load->titles(envelope, failure); list && !list->isEmpty()) {
+            putRow(load->rows, tr("最新%1").arg(JsonText::textForm(section.value(kTypeName))), *list);
+            load->loaded = true;
         }
-        if (!list->isEmpty())
-            putRow(*rows, tr("最新%1").arg(JsonText::textForm(section.value(kTypeName))), *list);
-        fetchHomeRow(generation, walk, position + 1, rows, done);
+        fetchHomeRow(generation, walk, position + 1, load, done);
     });
 }
 

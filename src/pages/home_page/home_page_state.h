@@ -152,8 +152,8 @@ private:
     // done(failure) runs once the load ends; failure set when nothing could be read.
     void fetchCategoryPage(int generation, std::function<void(const ApiFailure &)> done);
     void fetchHomeSection(int generation, std::function<void(const ApiFailure &)> done);
-    void fetchHomeRow(int generation, QJsonArray walk, int position,
-                      std::shared_ptr<QVector<QPair<QString, QJsonArray>>> rows,
+    struct HomeLoad;
+    void fetchHomeRow(int generation, QJsonArray walk, int position, std::shared_ptr<HomeLoad> load,
                       std::function<void(const ApiFailure &)> done);
     void failInit(const QString &error, const ApiFailure &cause);
 

@@ -12,6 +12,7 @@
 #include "web_pages.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -87,6 +88,12 @@ struct CatalogueServer::Private {
     StallTrap stallTrap;
     FloodPort floodPort;
     QHash<QString, Override> overrides;
+    struct MatchedOverride {
+        QString action;
+        QList<QPair<QString, QString>> where;
+        Override answer;
+    };
+    QList<MatchedOverride> matchedOverrides;
     QHash<QString, int> delays;
     QHash<QString, Stream> streams;
     struct PictureStream {
@@ -114,6 +121,14 @@ void CatalogueServer::setOfferedAppVersion(const QString &version)
 HttpResponse CatalogueServer::Private::apiResponse(const HttpRequest &request) const
 {
     const QString action = actionOf(request.query());
+    const QUrlQuery query(QString::fromUtf8(request.query()));
+    for (const MatchedOverride &m : matchedOverrides) {
+        const bool matches = m.action == action && std::all_of(m.where.cbegin(), m.where.cend(), [&](const auto &item) {
+                                 return query.queryItemValue(item.first, QUrl::FullyDecoded) == item.second;
+                             });
+        if (matches)
+            return HttpResponse{m.answer.status, m.answer.contentType, m.answer.body, {}};
+    }
     if (const Override *o = forAction(overrides, action))
         return HttpResponse{o->status, o->contentType, o->body, {}};
     QByteArray body = answerApiQuery(catalogue, QUrlQuery(QString::fromUtf8(request.query())), serverUrl());
@@ -316,6 +331,13 @@ void CatalogueServer::setOverride(const QString &action, int status, const QByte
     d->overrides.insert(action, Override{status, body, contentType});
 }
 
+void CatalogueServer::setOverrideWhere(const QString &action, const QString &where, int status, const QByteArray &body,
+                                       const QByteArray &contentType)
+{
+    d->matchedOverrides.append(
+        {action, QUrlQuery(where).queryItems(QUrl::FullyDecoded), Override{status, body, contentType}});
+}
+
 void CatalogueServer::setDelay(const QString &action, int ms)
 {
     if (ms > 0)
@@ -358,6 +380,7 @@ void CatalogueServer::clearFaults()
 {
     setMode(Mode::Normal);
     d->overrides.clear();
+    d->matchedOverrides.clear();
     d->delays.clear();
     d->streams.clear();
     d->pictureStreams.clear();
