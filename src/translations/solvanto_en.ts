@@ -26,6 +26,10 @@
         <source>这里还没有内容</source>
         <translation>Nothing here yet</translation>
     </message>
+    <message>
+        <source>立即重试</source>
+        <translation>Retry</translation>
+    </message>
 </context>
 <context>
     <name>ConnectingView</name>

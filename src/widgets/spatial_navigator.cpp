@@ -475,7 +475,15 @@ void SpatialNavigator::recoverFocus()
     // The focus left the screen entirely (a dialog, another window): not ours to move.
     if (focused && !isInside(focused, m_scope) && !isInside(m_scope, focused))
         return;
-    const QList<QQuickItem *> tiles = tilesUnder(m_scope);
+    QList<QQuickItem *> tiles = tilesUnder(m_scope);
+    // A button that is there but does nothing (an inactive page button) is no
+    // place to land on by itself; it stays a target of the arrows.
+    const auto inactive = [](const QQuickItem *tile) {
+        const QVariant active = tile->property("active");
+        return active.isValid() && !active.toBool();
+    };
+    if (!std::all_of(tiles.cbegin(), tiles.cend(), inactive))
+        tiles.removeIf(inactive);
     QQuickItem *nearest = nullptr;
     qreal best = std::numeric_limits<qreal>::max();
     for (QQuickItem *tile : tiles) {

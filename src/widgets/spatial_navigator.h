@@ -39,8 +39,9 @@ class QQuickWindow;
 //
 // The focused tile is watched: when a list changes around it and moves it, it
 // is scrolled back into view; when it is hidden, disabled or destroyed (its
-// row removed), the focus moves to the visible tile nearest to where it was,
-// so it is never left on something the user cannot see.
+// row removed), the focus moves to the visible tile nearest to where it was
+// (one whose `active` is false only when there is no other), so it is never
+// left on something the user cannot see.
 class SpatialNavigator : public QObject {
     Q_OBJECT
     QML_ELEMENT

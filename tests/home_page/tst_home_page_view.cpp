@@ -531,6 +531,86 @@ private slots:
         QVERIFY(waitReady());
     }
 
+    // A later page that fails keeps the section and its pages on screen with a
+    // line saying why: "上一页" is reachable and leads back, a retry loads the
+    // page; afterwards the focus is on a visible tile that does something. A
+    // first page that fails shows the error view, whose retry does the same.
+    void failedPageStaysEscapable_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("escape");
+        QTest::newRow("page 3, 上一页") << 3 << "previous";
+        QTest::newRow("page 3, retry") << 3 << "retry";
+        QTest::newRow("page 3, the section again") << 3 << "section";
+        QTest::newRow("page 1, retry") << 1 << "retry";
+    }
+
+    void failedPageStaysEscapable()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, escape);
+        QVERIFY(openSection("电影"));
+        const int pages = state()->pageCount();
+        QVERIFY(pages >= 3);
+        for (int i = 2; i < page; ++i) {
+            state()->nextPage();
+            QVERIFY(waitReady());
+        }
+        QQuickItem *next = item(page > 1 ? "nextPageButton" : "filterItem_year_全部");
+        next->forceActiveFocus();
+        SpatialNavigator::scrollIntoView(next);
+        m_catalogue->server->setOverride("videolist", 503, "{}");
+        if (page > 1)
+            press(Qt::Key_Return);
+        else
+            state()->applyFilter("year", "2023");
+        QVERIFY(waitReady());
+        QVERIFY(state()->contentFailed());
+        QCOMPARE(state()->currentPage(), page);
+        const QString retry = page > 1 ? "pageRetryButton" : "retryButton";
+        if (page > 1) {
+            QVERIFY(!shown("errorView"));
+            QVERIFY(shown("pageError"));
+            QCOMPARE(text("pageErrorReason"), QString("服务器出错（HTTP 503），请稍后重试"));
+            QCOMPARE(text("pageIndicator"), QString("第 %1 / %2 页").arg(page).arg(pages));
+            QCOMPARE(state()->videoModel()->count(), 25); // the page before stays
+            QCOMPARE(focused(), QString("nextPageButton"));
+            press(Qt::Key_Left);
+            QCOMPARE(focused(), QString("previousPageButton"));
+            QVERIFY(item("previousPageButton")->property("active").toBool());
+        } else {
+            QVERIFY(shown("errorView"));
+            QCOMPARE(focused(), retry);
+        }
+
+        m_catalogue->server->clearFaults();
+        if (escape == "previous") {
+            press(Qt::Key_Return);
+            QVERIFY(waitReady());
+            QCOMPARE(state()->currentPage(), page - 1);
+        } else if (escape == "section") {
+            QVERIFY(openSection("电影"));
+            QCOMPARE(state()->currentPage(), 1);
+        } else {
+            item(retry)->forceActiveFocus();
+            press(Qt::Key_Return);
+            QVERIFY(waitReady());
+            QCOMPARE(state()->currentPage(), page);
+        }
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        QVERIFY(!state()->contentFailed());
+        QVERIFY(!shown("errorView") && !shown("pageError"));
+        QVERIFY(state()->videoModel()->count() > 0);
+        QQuickItem *focusedItem = window()->activeFocusItem();
+        QVERIFY(focusedItem && focusedItem->property("tvFocusable").toBool() && focusedItem->isVisible());
+        QVERIFY2(focusedItem->property("active").isNull() || focusedItem->property("active").toBool(),
+                 qPrintable(focused()));
+        if (!focused().startsWith("section_"))
+            QVERIFY2(inView(focusedItem, item("categoryGrid")), qPrintable(focused()));
+        state()->applyFilter("year", "");
+        QVERIFY(waitReady());
+    }
+
     // "下一页" keeps the focus and the scroll position, and shows the new page.
     void nextPageKeepsTheFocus()
     {

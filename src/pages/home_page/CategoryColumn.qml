@@ -95,7 +95,7 @@ GridView {
     // titles says so where the cards would be.
     footer: Item {
         width: grid.width - Theme.spaceXL
-        height: emptyNotice.height + pagination.height + 45
+        height: pagination.y + pagination.height + 45 + Theme.spaceXS
 
         Item {
             id: emptyNotice
@@ -113,10 +113,39 @@ GridView {
             }
         }
 
+        // A later page that failed: the titles of the page before stay, this
+        // line says why and tries again, and the pages stay to go back.
+        Row {
+            id: pageError
+            objectName: "pageError"
+            x: (grid.width - width) / 2 - Theme.spaceXL
+            y: emptyNotice.height + Theme.spaceL
+            height: visible ? implicitHeight : 0
+            visible: grid.homeState.contentFailed && grid.homeState.currentPage > 1
+            spacing: Theme.spaceL
+
+            ErrorReason {
+                objectName: "pageErrorReason"
+                anchors.verticalCenter: parent.verticalCenter
+                cause: grid.homeState.errorCause
+                status: grid.homeState.errorStatus
+            }
+            PillButton {
+                objectName: "pageRetryButton"
+                anchors.verticalCenter: parent.verticalCenter
+                look: "filled"
+                icon: "refresh"
+                iconSize: Theme.largeSize
+                text: qsTr("立即重试")
+                fontSize: Theme.mediumSize
+                onActivated: grid.homeState.retryContent()
+            }
+        }
+
         Pagination {
             id: pagination
             x: -Theme.spaceXL
-            y: emptyNotice.height - Theme.spaceXS
+            y: emptyNotice.height + (pageError.visible ? pageError.height + Theme.spaceL : 0) - Theme.spaceXS
             width: grid.width
             homeState: grid.homeState
         }

@@ -21,8 +21,11 @@ Item {
     readonly property bool listEmpty: homeState.videos.count === 0
     readonly property bool homeSelected: homeState.selectedIndex === 0
     // "about", "error", "connecting" or "content", in that order of precedence.
+    // A later page of a category that failed keeps the section on screen, its
+    // pages included, with a line saying so (CategoryColumn). One expression:
+    // a flag of its own could be read stale as the failure arrives.
     readonly property string view: homeState.selectedSectionId === HomePageState.AboutSection ? "about"
-            : homeState.hasError || homeState.contentFailed ? "error"
+            : homeState.hasError || (homeState.contentFailed && (homeSelected || homeState.currentPage === 1)) ? "error"
             : homeState.isLoading && rowsEmpty && listEmpty && homeSelected ? "connecting"
             : "content"
 

@@ -400,6 +400,11 @@ void HomePageState::fetchContent(std::function<void()> done, bool keepShown)
     if (m_currentPage == 1 && !keepShown) {
         if (!m_videoList.isEmpty())
             setVideoList({});
+        // Nor has it pages yet: no page button leads anywhere until it has come.
+        if (m_pageCount != 1) {
+            m_pageCount = 1;
+            emit pageCountChanged();
+        }
         if (!m_homeRows.isEmpty())
             setHomeRows({});
     }
@@ -582,7 +587,9 @@ void HomePageState::fetchHomeRow(int generation, QJsonArray walk, int position, 
 
 void HomePageState::selectSection(int index)
 {
-    if (index == m_selectedIndex)
+    // The section already shown: nothing to do, unless its content failed,
+    // when choosing it again loads it afresh.
+    if (index == m_selectedIndex && !m_contentFailed)
         return;
     m_selectedIndex = index;
     setCurrentPage(1);
