@@ -32,6 +32,21 @@
     </message>
 </context>
 <context>
+    <name>ClearHistoryDialog</name>
+    <message>
+        <source>清除全部搜索历史？</source>
+        <translation>Clear the whole search history?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
     <name>ConnectingView</name>
     <message>
         <source>正在尝试连接服务器...</source>

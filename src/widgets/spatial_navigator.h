@@ -32,7 +32,10 @@ class QQuickWindow;
 // An item with `readonly property bool tvFocusGroup: true` (a sidebar, a
 // content area) keeps Up and Down inside it while it has a tile in that
 // direction, so Down from a button goes to the row under it rather than to a
-// nearer entry of the sidebar beside it.
+// nearer entry of the sidebar beside it. A group may also say where the focus
+// lands when it comes in from outside, with a function tvFocusEntry()
+// returning that tile or an item holding it (the selected entry of a sidebar);
+// null leaves it to the nearest tile.
 //
 // When the scope changes back to a screen (a pushed screen closed), the tile
 // that last had the focus on it gets the focus again.
@@ -79,6 +82,8 @@ private:
     void settleFocusOnScope();
     QQuickItem *focusOrigin() const;
     QQuickItem *pick(QQuickItem *origin, spatial::Direction direction) const;
+    QQuickItem *pickNearest(QQuickItem *origin, spatial::Direction direction) const;
+    QQuickItem *enteredAt(QQuickItem *target, const QQuickItem *origin) const;
     static QQuickItem *pickAmong(QList<QQuickItem *> tiles, QQuickItem *origin, spatial::Direction direction,
                                  const QQuickItem *scope);
     bool scrollTowards(QQuickItem *origin, spatial::Direction direction, QList<QPair<QQuickItem *, QPointF>> &undo);

@@ -323,6 +323,37 @@ private slots:
         QVERIFY(inView(item("previousPageButton"), grid));
     }
 
+    // Into the sidebar from the content, the focus lands on the selected
+    // section's entry, wherever the way in starts.
+    void leftLandsOnTheSelectedEntry_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("from");
+        // clang-format off
+        QTest::newRow("first filter chip") << "纪录片" << "filterItem_order_全部";
+        QTest::newRow("first card") << "综艺" << "gridCard_0";
+        QTest::newRow("hero button") << "首页" << "heroPlayButton";
+        // clang-format on
+    }
+
+    void leftLandsOnTheSelectedEntry()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, from);
+        QVERIFY(openSection(section));
+        QTRY_VERIFY(item(from));
+        QQuickItem *start = item(from);
+        if (!start->property("tvFocusable").toBool())
+            start = start->childItems().first();
+        start->forceActiveFocus();
+        SpatialNavigator::scrollIntoView(start);
+        press(Qt::Key_Left);
+        QCOMPARE(focused(), "section_" + section);
+        // Inside the sidebar the arrows go on from there as usual.
+        press(Qt::Key_Down);
+        QVERIFY2(focused().startsWith("section_") && focused() != "section_" + section, qPrintable(focused()));
+    }
+
     // Left from anywhere in the grid's column leads back to the sidebar.
     void leftFromTheCategoryReachesTheSidebar()
     {
