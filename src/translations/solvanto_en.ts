@@ -199,16 +199,20 @@
         <translation>Last year</translation>
     </message>
     <message>
+        <source>10年代</source>
+        <translation>2010s</translation>
+    </message>
+    <message>
+        <source>00年代</source>
+        <translation>2000s</translation>
+    </message>
+    <message>
         <source>90年代</source>
         <translation>1990s</translation>
     </message>
     <message>
         <source>80年代</source>
         <translation>1980s</translation>
-    </message>
-    <message>
-        <source>70年代</source>
-        <translation>1970s</translation>
     </message>
     <message>
         <source>更早</source>

@@ -295,16 +295,20 @@ void HomePageState::failInit(const QString &error, const ApiFailure &cause)
     }
 }
 
+// This year, last year and the two before, then the decades back to the
+// 1980s as the three-character prefixes the API client maps to their ranges,
+// then everything before 2000 ("older", 1900-2000), last as the widest.
 QJsonArray HomePageState::yearOptions() const
 {
     const int year = m_clock().date().year();
     return {option(tr("今年"), QString::number(year)),
             option(tr("去年"), QString::number(year - 1)),
-            option(QStringLiteral("2023"), QStringLiteral("2023")),
-            option(QStringLiteral("2022"), QStringLiteral("2022")),
+            option(QString::number(year - 2), QString::number(year - 2)),
+            option(QString::number(year - 3), QString::number(year - 3)),
+            option(tr("10年代"), QStringLiteral("201")),
+            option(tr("00年代"), QStringLiteral("200")),
             option(tr("90年代"), QStringLiteral("199")),
             option(tr("80年代"), QStringLiteral("198")),
-            option(tr("70年代"), QStringLiteral("197")),
             option(tr("更早"), QStringLiteral("older"))};
 }
 
