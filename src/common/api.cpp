@@ -134,7 +134,6 @@ void request(const QString &action, const QueryParams &params, QObject *context,
                                               + url.toString(QUrl::FullyEncoded);
 
     QNetworkRequest networkRequest(url);
-    networkRequest.setRawHeader("Accept", "application/json");
     QNetworkReply *reply = Api::network()->get(networkRequest);
     // The reply holds at most one buffer of the answer: the network thread stops
     // reading from the socket until that buffer is taken, so however fast a server

@@ -168,6 +168,18 @@ private slots:
         QCOMPARE(catalogue.query().queryItemValue("at"), QString("xml"));
     }
 
+    // A request carries no header of the client's own: only what the HTTP layer
+    // always sends (no Accept, no cookie, no credentials).
+    void requestHeadersOnTheWire()
+    {
+        CatalogueFixture catalogue;
+        QVERIFY(!get("config").isEmpty());
+        const QMap<QByteArray, QByteArray> headers = catalogue.server->lastRequestHeaders();
+        QCOMPARE(headers.keys(),
+                 QList<QByteArray>({"accept-encoding", "accept-language", "connection", "host", "user-agent"}));
+        QCOMPARE(headers.value("host"), "127.0.0.1:" + QByteArray::number(catalogue.server->port()));
+    }
+
     void answers_data()
     {
         QTest::addColumn<int>("status");

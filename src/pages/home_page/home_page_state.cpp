@@ -418,7 +418,6 @@ void HomePageState::fetchContent(std::function<void()> done, bool keepShown)
         setErrorCause(failure);
         setContentFailed(failure.failed());
         setLoading(false);
-        emit contentLoaded();
         // The answers are parsed and dropped; what they took goes back.
         MemoryTrim::soon();
         if (auto done = std::exchange(m_contentDone, {}))

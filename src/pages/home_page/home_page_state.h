@@ -142,8 +142,6 @@ signals:
 
     // A full load succeeded: the place where the update check starts.
     void initSucceeded();
-    // The last fetch of the selected section's content has ended.
-    void contentLoaded();
 
 private:
     void loadConfig(std::function<void()> done);

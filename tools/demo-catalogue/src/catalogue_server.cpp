@@ -104,6 +104,7 @@ struct CatalogueServer::Private {
     int episodeCount = 0;
     int closedEarly = 0;
     QStringList log;
+    QMap<QByteArray, QByteArray> lastHeaders;
 
     QString serverUrl() const { return u"http://127.0.0.1:%1"_qs.arg(port); }
     HttpResponse apiResponse(const HttpRequest &request) const;
@@ -250,6 +251,9 @@ CatalogueServer::CatalogueServer(const QString &dataDir, QObject *parent)
             connect(connection, &HttpConnection::requestReady, this, [this, connection](const HttpRequest &request) {
                 const QString pathAndQuery = QString::fromUtf8(request.target);
                 d->log << pathAndQuery;
+                d->lastHeaders.clear();
+                for (auto it = request.headers.cbegin(); it != request.headers.cend(); ++it)
+                    d->lastHeaders.insert(it.key(), it.value());
                 emit requestReceived(pathAndQuery);
                 d->answer(connection, request);
             });
@@ -390,6 +394,11 @@ void CatalogueServer::clearFaults()
 QStringList CatalogueServer::requestLog() const
 {
     return d->log;
+}
+
+QMap<QByteArray, QByteArray> CatalogueServer::lastRequestHeaders() const
+{
+    return d->lastHeaders;
 }
 
 void CatalogueServer::clearRequestLog()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
@@ -80,6 +81,8 @@ public:
     // Files count too; requests that never arrive (Refuse, Stall) do not.
     QStringList requestLog() const;
     void clearRequestLog();
+    // The headers of the last request received, by their lower-cased names, as sent.
+    QMap<QByteArray, QByteArray> lastRequestHeaders() const;
     int requestCount(const QString &action) const; // how many requests with ac=action so far
 
     // Bodies with values of the wrong JSON types, for setOverride(); see the
