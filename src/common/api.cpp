@@ -65,7 +65,7 @@ QString encodeQuery(const QueryParams &params)
     return pieces.join(QLatin1Char('&'));
 }
 
-using RawCallback = std::function<void(const QJsonObject &envelope, const QByteArray &body)>;
+using RawCallback = std::function<void(const QJsonObject &envelope, const QByteArray &body, const ApiFailure &failure)>;
 
 // Why a request was ended from this side.
 enum class Abort { None, ConnectTimeout, Idle, TooLarge };
@@ -88,6 +88,32 @@ QString errorText(const QNetworkReply *reply)
                  .arg(encoding.isEmpty() ? QStringLiteral("compressed") : encoding);
 }
 
+// The cause of a reply that ended with an error. Qt numbers its errors by
+// layer: below 200 the connection (and 100–199 a proxy), 200–299 content
+// refused by the server, 300–399 the protocol, 400–499 the server.
+ApiFailure failureOf(const QNetworkReply *reply)
+{
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
+        return {ApiFailure::HttpStatus, status.toInt()};
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error == QNetworkReply::TimeoutError || error == QNetworkReply::ProxyTimeoutError)
+        return {ApiFailure::TimedOut};
+    if (error < 200)
+        return {ApiFailure::Unreachable};
+    return {ApiFailure::Unreadable};
+}
+
+// Whether a body that is valid JSON holds an object (and not an array or a scalar).
+bool envelopeIsObject(QByteArrayView body)
+{
+    for (const char c : JsonScan::withoutByteOrderMark(body)) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            return c == '{';
+    }
+    return false;
+}
+
 // Sends one request and completes with the decoded envelope (empty on any failure)
 // and the raw body it came from.
 void request(const QString &action, const QueryParams &params, QObject *context, RawCallback done)
@@ -108,7 +134,6 @@ void request(const QString &action, const QueryParams &params, QObject *context,
                                               + url.toString(QUrl::FullyEncoded);
 
     QNetworkRequest networkRequest(url);
-    networkRequest.setRawHeader("Accept", "application/json");
     QNetworkReply *reply = Api::network()->get(networkRequest);
     // The reply holds at most one buffer of the answer: the network thread stops
     // reading from the socket until that buffer is taken, so however fast a server
@@ -178,39 +203,45 @@ void request(const QString &action, const QueryParams &params, QObject *context,
         [reply, action, aborted, body, take, asker, hadContext = context != nullptr, done = std::move(done)] {
         if (hadContext && !asker)
             return; // superseded or closed: nobody waits for this answer
-        const auto fail = [&](const QString &error) {
+        const auto fail = [&](const QString &error, ApiFailure failure) {
             qCWarning(lcApi).nospace().noquote() << QStringLiteral("Network Error (%1): %2").arg(action, error);
-            done({}, {});
+            done({}, {}, failure);
         };
+        const ApiFailure unreadable{ApiFailure::Unreadable};
         switch (*aborted) {
         case Abort::ConnectTimeout:
-            return fail(QStringLiteral("Connection timed out after %1 ms").arg(connectTimeoutMs()));
+            return fail(QStringLiteral("Connection timed out after %1 ms").arg(connectTimeoutMs()),
+                        {ApiFailure::TimedOut});
         case Abort::Idle:
-            return fail(QStringLiteral("no data received for %1 ms").arg(idleTimeoutMs()));
+            return fail(QStringLiteral("no data received for %1 ms").arg(idleTimeoutMs()), {ApiFailure::TimedOut});
         case Abort::TooLarge:
-            return fail(QStringLiteral("answer larger than %1 MiB").arg(Api::kMaxAnswerBytes / (1024 * 1024)));
+            return fail(QStringLiteral("answer larger than %1 MiB").arg(Api::kMaxAnswerBytes / (1024 * 1024)),
+                        unreadable);
         case Abort::None:
             break;
         }
         if (reply->error() != QNetworkReply::NoError)
-            return fail(errorText(reply));
+            return fail(errorText(reply), failureOf(reply));
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (status < 200 || status > 299)
-            return fail(QStringLiteral("HTTP status %1").arg(status));
+            return fail(QStringLiteral("HTTP status %1").arg(status), {ApiFailure::HttpStatus, status});
         if (status != 200)
-            return done({}, {});
+            return done({}, {}, unreadable);
 
         take();
         if (*aborted == Abort::TooLarge)
-            return fail(QStringLiteral("answer larger than %1 MiB").arg(Api::kMaxAnswerBytes / (1024 * 1024)));
+            return fail(QStringLiteral("answer larger than %1 MiB").arg(Api::kMaxAnswerBytes / (1024 * 1024)),
+                        unreadable);
         const QByteArray answer = std::exchange(*body, {});
         QString decodeError;
         const QJsonObject envelope = Api::envelopeFrom(answer, &decodeError);
         if (!decodeError.isNull()) {
             qCWarning(lcApi).nospace().noquote() << QStringLiteral("JSON Decode Error: ") + decodeError;
-            return done({}, {});
+            return done({}, {}, unreadable);
         }
-        done(envelope, answer);
+        // Valid JSON that is not an object (a bare text such as "closed", an
+        // array) is no answer of the catalogue's either.
+        done(envelope, answer, envelopeIsObject(answer) ? ApiFailure{} : unreadable);
         });
 }
 
@@ -291,7 +322,17 @@ QJsonObject Api::detailFrom(const QJsonObject &envelope, QString *typeError)
 void Api::get(const QString &action, const QueryParams &params, QObject *context, EnvelopeCallback done)
 {
     request(action, params, context,
-            [done = std::move(done)](const QJsonObject &envelope, const QByteArray &) { done(envelope); });
+            [done = std::move(done)](const QJsonObject &envelope, const QByteArray &, const ApiFailure &) {
+        done(envelope);
+    });
+}
+
+void Api::get(const QString &action, const QueryParams &params, QObject *context, OutcomeCallback done)
+{
+    request(action, params, context,
+            [done = std::move(done)](const QJsonObject &envelope, const QByteArray &, const ApiFailure &failure) {
+        done(envelope, failure);
+    });
 }
 
 QString Api::mapYear(const QString &year)
@@ -328,6 +369,11 @@ QueryParams Api::videoListParams(const VideoListQuery &query)
 }
 
 void Api::getVideoList(const VideoListQuery &query, QObject *context, EnvelopeCallback done)
+{
+    get(QStringLiteral("videolist"), videoListParams(query), context, std::move(done));
+}
+
+void Api::getVideoList(const VideoListQuery &query, QObject *context, OutcomeCallback done)
 {
     get(QStringLiteral("videolist"), videoListParams(query), context, std::move(done));
 }
@@ -381,8 +427,16 @@ QJsonArray Api::categoriesFrom(const QJsonObject &envelope, QByteArrayView body)
 void Api::getCategories(QObject *context, CategoriesCallback done)
 {
     request(QStringLiteral("list"), {}, context,
-            [done = std::move(done)](const QJsonObject &envelope, const QByteArray &body) {
+            [done = std::move(done)](const QJsonObject &envelope, const QByteArray &body, const ApiFailure &) {
         done(categoriesFrom(envelope, body));
+    });
+}
+
+void Api::getCategories(QObject *context, CategoriesOutcomeCallback done)
+{
+    request(QStringLiteral("list"), {}, context,
+            [done = std::move(done)](const QJsonObject &envelope, const QByteArray &body, const ApiFailure &failure) {
+        done(categoriesFrom(envelope, body), failure);
     });
 }
 

@@ -15,6 +15,23 @@
 
 class QNetworkAccessManager;
 
+// Why a request gave no answer to read, as far as the user can act on it: the
+// cause the screens name (no answer in time, no connection, an HTTP error, an
+// answer that is not the catalogue's JSON).
+struct ApiFailure {
+    enum Cause {
+        None,
+        TimedOut, // no connection or no byte within its limit
+        Unreachable, // refused, host not found, or the connection failed
+        HttpStatus, // answered with a status outside 2xx (httpStatus)
+        Unreadable, // answered, but not with a JSON object (or too large)
+    };
+    Cause cause = None;
+    int httpStatus = 0;
+
+    bool failed() const { return cause != None; }
+};
+
 // Query parameters in the order they are sent.
 using QueryParams = QVector<QPair<QString, QString>>;
 
@@ -49,10 +66,16 @@ public:
     // typeError is set when the answer's `list` is malformed (not an array, or a
     // first element that is not an object); record is then empty.
     using DetailCallback = std::function<void(const QJsonObject &record, const QString &typeError)>;
+    // The same answers with the cause of a failure (cause None when the answer was read).
+    using OutcomeCallback = std::function<void(const QJsonObject &envelope, const ApiFailure &failure)>;
+    using CategoriesOutcomeCallback = std::function<void(const QJsonArray &categories, const ApiFailure &failure)>;
 
     static void get(const QString &action, const QueryParams &params, QObject *context, EnvelopeCallback done);
+    static void get(const QString &action, const QueryParams &params, QObject *context, OutcomeCallback done);
     static void getVideoList(const VideoListQuery &query, QObject *context, EnvelopeCallback done);
+    static void getVideoList(const VideoListQuery &query, QObject *context, OutcomeCallback done);
     static void getCategories(QObject *context, CategoriesCallback done);
+    static void getCategories(QObject *context, CategoriesOutcomeCallback done);
     static void getDetail(const QString &id, QObject *context, DetailCallback done);
     static void getConfig(QObject *context, EnvelopeCallback done);
 

@@ -24,13 +24,3 @@ QString RecordText::facts(const QVariantMap &record)
     return field(record, QStringLiteral("vod_year")) + QLatin1String(" | ") + field(record, QStringLiteral("vod_area"))
            + QLatin1String(" | ") + field(record, QStringLiteral("vod_remarks"));
 }
-
-QString RecordText::text(const QVariant &value)
-{
-    return JsonText::textForm(value);
-}
-
-bool RecordText::isPresent(const QVariant &value)
-{
-    return JsonText::isPresent(value);
-}

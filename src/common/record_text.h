@@ -29,7 +29,4 @@ public:
     Q_INVOKABLE static QString actors(const QVariantMap &record, const QString &fallback = QString());
     // Year, region and remarks joined by " | "; missing parts are empty.
     Q_INVOKABLE static QString facts(const QVariantMap &record);
-    // The text form of any value (a title id 123 gives "123"); "" for null.
-    Q_INVOKABLE static QString text(const QVariant &value);
-    Q_INVOKABLE static bool isPresent(const QVariant &value);
 };

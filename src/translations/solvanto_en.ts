@@ -21,6 +21,32 @@
     </message>
 </context>
 <context>
+    <name>CategoryColumn</name>
+    <message>
+        <source>这里还没有内容</source>
+        <translation>Nothing here yet</translation>
+    </message>
+    <message>
+        <source>立即重试</source>
+        <translation>Retry</translation>
+    </message>
+</context>
+<context>
+    <name>ClearHistoryDialog</name>
+    <message>
+        <source>清除全部搜索历史？</source>
+        <translation>Clear the whole search history?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
     <name>ConnectingView</name>
     <message>
         <source>正在尝试连接服务器...</source>
@@ -91,14 +117,29 @@
     </message>
 </context>
 <context>
+    <name>ErrorReason</name>
+    <message>
+        <source>连接 API 服务器超时，请检查您的网络设置</source>
+        <translation>The server did not answer in time. Please check your network settings.</translation>
+    </message>
+    <message>
+        <source>无法连接到服务器，请检查地址和网络</source>
+        <translation>Cannot reach the server. Please check its address and your network.</translation>
+    </message>
+    <message>
+        <source>服务器出错（HTTP %1），请稍后重试</source>
+        <translation>The server had an error (HTTP %1). Please try again later.</translation>
+    </message>
+    <message>
+        <source>服务器返回的内容无法识别</source>
+        <translation>The server's answer could not be read.</translation>
+    </message>
+</context>
+<context>
     <name>ErrorView</name>
     <message>
         <source>网络连接困难</source>
         <translation>Network trouble</translation>
-    </message>
-    <message>
-        <source>连接 API 服务器超时，请检查您的网络设置</source>
-        <translation>The server did not answer in time. Please check your network settings.</translation>
     </message>
 </context>
 <context>
@@ -172,16 +213,20 @@
         <translation>Last year</translation>
     </message>
     <message>
+        <source>10年代</source>
+        <translation>2010s</translation>
+    </message>
+    <message>
+        <source>00年代</source>
+        <translation>2000s</translation>
+    </message>
+    <message>
         <source>90年代</source>
         <translation>1990s</translation>
     </message>
     <message>
         <source>80年代</source>
         <translation>1980s</translation>
-    </message>
-    <message>
-        <source>70年代</source>
-        <translation>1970s</translation>
     </message>
     <message>
         <source>更早</source>

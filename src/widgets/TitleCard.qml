@@ -12,7 +12,8 @@ import Solvanto.Widgets
 //             progress strip over its bottom edge, the time watched under the name
 //
 // OK or a click on the card emits opened(titleId); every list hands it to
-// the navigation's openDetail().
+// the navigation's openDetail(). A card whose record has no id (missing, null
+// or not a scalar) does nothing; 0 and "0" are ids.
 //
 //     TitleCard { look: "grid"; titleId: cell.titleId; name: cell.name; pic: cell.pic
 //                 onOpened: titleId => navigation.openDetail(titleId) }
@@ -39,7 +40,7 @@ TVFocusable {
 
     signal opened(string titleId)
 
-    onTapped: card.opened(card.titleId)
+    onTapped: if (card.titleId !== "") card.opened(card.titleId)
 
     focusScale: Theme.focusScale
     borderRadius: Theme.radiusM

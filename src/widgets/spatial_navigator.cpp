@@ -284,6 +284,33 @@ QQuickItem *SpatialNavigator::focusOrigin() const
 
 QQuickItem *SpatialNavigator::pick(QQuickItem *origin, Direction direction) const
 {
+    return enteredAt(pickNearest(origin, direction), origin);
+}
+
+QQuickItem *SpatialNavigator::enteredAt(QQuickItem *target, const QQuickItem *origin) const
+{
+    // Into a focus group from outside it, the group may name where the focus
+    // lands (the sidebar: the selected section's entry).
+    for (QQuickItem *p = target ? target->parentItem() : nullptr; p && p != m_scope; p = p->parentItem()) {
+        if (!p->property("tvFocusGroup").toBool())
+            continue;
+        if (isInside(origin, p) || p->metaObject()->indexOfMethod("tvFocusEntry()") < 0)
+            return target;
+        QVariant entry;
+        QMetaObject::invokeMethod(p, "tvFocusEntry", Q_RETURN_ARG(QVariant, entry));
+        auto *item = entry.value<QQuickItem *>();
+        if (!item || !item->isVisible() || !item->isEnabled() || !isInside(item, p))
+            return target;
+        if (isTile(item))
+            return item;
+        const QList<QQuickItem *> tiles = tilesUnder(item);
+        return tiles.isEmpty() ? target : tiles.first();
+    }
+    return target;
+}
+
+QQuickItem *SpatialNavigator::pickNearest(QQuickItem *origin, Direction direction) const
+{
     // Up and down inside a focus group (a sidebar, a content area) stay in the
     // group while it has a tile in that direction; only then do they cross
     // over. Sideways the beam rule alone decides, so Left from the first card
@@ -475,7 +502,15 @@ void SpatialNavigator::recoverFocus()
     // The focus left the screen entirely (a dialog, another window): not ours to move.
     if (focused && !isInside(focused, m_scope) && !isInside(m_scope, focused))
         return;
-    const QList<QQuickItem *> tiles = tilesUnder(m_scope);
+    QList<QQuickItem *> tiles = tilesUnder(m_scope);
+    // A button that is there but does nothing (an inactive page button) is no
+    // place to land on by itself; it stays a target of the arrows.
+    const auto inactive = [](const QQuickItem *tile) {
+        const QVariant active = tile->property("active");
+        return active.isValid() && !active.toBool();
+    };
+    if (!std::all_of(tiles.cbegin(), tiles.cend(), inactive))
+        tiles.removeIf(inactive);
     QQuickItem *nearest = nullptr;
     qreal best = std::numeric_limits<qreal>::max();
     for (QQuickItem *tile : tiles) {

@@ -32,15 +32,19 @@ class QQuickWindow;
 // An item with `readonly property bool tvFocusGroup: true` (a sidebar, a
 // content area) keeps Up and Down inside it while it has a tile in that
 // direction, so Down from a button goes to the row under it rather than to a
-// nearer entry of the sidebar beside it.
+// nearer entry of the sidebar beside it. A group may also say where the focus
+// lands when it comes in from outside, with a function tvFocusEntry()
+// returning that tile or an item holding it (the selected entry of a sidebar);
+// null leaves it to the nearest tile.
 //
 // When the scope changes back to a screen (a pushed screen closed), the tile
 // that last had the focus on it gets the focus again.
 //
 // The focused tile is watched: when a list changes around it and moves it, it
 // is scrolled back into view; when it is hidden, disabled or destroyed (its
-// row removed), the focus moves to the visible tile nearest to where it was,
-// so it is never left on something the user cannot see.
+// row removed), the focus moves to the visible tile nearest to where it was
+// (one whose `active` is false only when there is no other), so it is never
+// left on something the user cannot see.
 class SpatialNavigator : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -78,6 +82,8 @@ private:
     void settleFocusOnScope();
     QQuickItem *focusOrigin() const;
     QQuickItem *pick(QQuickItem *origin, spatial::Direction direction) const;
+    QQuickItem *pickNearest(QQuickItem *origin, spatial::Direction direction) const;
+    QQuickItem *enteredAt(QQuickItem *target, const QQuickItem *origin) const;
     static QQuickItem *pickAmong(QList<QQuickItem *> tiles, QQuickItem *origin, spatial::Direction direction,
                                  const QQuickItem *scope);
     bool scrollTowards(QQuickItem *origin, spatial::Direction direction, QList<QPair<QQuickItem *, QPointF>> &undo);

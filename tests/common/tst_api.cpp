@@ -58,6 +58,34 @@ private:
         return envelope;
     }
 
+    // The cause of an answer's failure as text: "none", "timed out", "unreachable",
+    // "unreadable" or "HTTP <status>".
+    static QString failureOf(const QString &action, QJsonObject *envelope = nullptr)
+    {
+        ApiFailure failure{ApiFailure::Cause(-1)};
+        QObject context;
+        Api::get(action, {}, &context, [&](const QJsonObject &answer, const ApiFailure &answered) {
+            failure = answered;
+            if (envelope)
+                *envelope = answer;
+        });
+        if (!QTest::qWaitFor([&] { return failure.cause != ApiFailure::Cause(-1); }, 5000))
+            return "no answer";
+        switch (failure.cause) {
+        case ApiFailure::None:
+            return "none";
+        case ApiFailure::TimedOut:
+            return "timed out";
+        case ApiFailure::Unreachable:
+            return "unreachable";
+        case ApiFailure::HttpStatus:
+            return QString("HTTP %1").arg(failure.httpStatus);
+        case ApiFailure::Unreadable:
+            return "unreadable";
+        }
+        return "?";
+    }
+
 private slots:
     void videoListParameters_data()
     {
@@ -140,25 +168,42 @@ private slots:
         QCOMPARE(catalogue.query().queryItemValue("at"), QString("xml"));
     }
 
+    // A request carries no header of the client's own: only what the HTTP layer
+    // always sends (no Accept, no cookie, no credentials).
+    void requestHeadersOnTheWire()
+    {
+        CatalogueFixture catalogue;
+        QVERIFY(!get("config").isEmpty());
+        const QMap<QByteArray, QByteArray> headers = catalogue.server->lastRequestHeaders();
+        QCOMPARE(headers.keys(),
+                 QList<QByteArray>({"accept-encoding", "accept-language", "connection", "host", "user-agent"}));
+        QCOMPARE(headers.value("host"), "127.0.0.1:" + QByteArray::number(catalogue.server->port()));
+    }
+
     void answers_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("empty");
         QTest::addColumn<QString>("logLine");
+        QTest::addColumn<QString>("cause");
 
-        QTest::newRow("object") << 200 << QByteArray(R"({"code":1,"list":[]})") << false << "";
-        QTest::newRow("array") << 200 << QByteArray("[]") << true << "";
-        QTest::newRow("number") << 200 << QByteArray("42") << true << "";
-        QTest::newRow("text value") << 200 << QByteArray("\"x\"") << true << "";
-        QTest::newRow("null") << 200 << QByteArray("null") << true << "";
-        QTest::newRow("two values") << 200 << QByteArray("1,2") << true << "JSON Decode Error: ";
-        QTest::newRow("plain text") << 200 << QByteArray("hello") << true << "JSON Decode Error: ";
-        QTest::newRow("empty body") << 200 << QByteArray() << true << "JSON Decode Error: ";
-        QTest::newRow("no content") << 204 << QByteArray() << true << "";
-        QTest::newRow("accepted") << 202 << QByteArray(R"({"code":1})") << true << "";
-        QTest::newRow("not found") << 404 << QByteArray(R"({"code":1})") << true << "Network Error (videolist): ";
-        QTest::newRow("server error") << 500 << QByteArray("oops") << true << "Network Error (videolist): ";
+        // clang-format off
+        QTest::newRow("object") << 200 << QByteArray(R"({"code":1,"list":[]})") << false << "" << "none";
+        QTest::newRow("array") << 200 << QByteArray("[]") << true << "" << "unreadable";
+        QTest::newRow("number") << 200 << QByteArray("42") << true << "" << "unreadable";
+        QTest::newRow("text value") << 200 << QByteArray("\"x\"") << true << "" << "unreadable";
+        QTest::newRow("null") << 200 << QByteArray("null") << true << "" << "unreadable";
+        QTest::newRow("two values") << 200 << QByteArray("1,2") << true << "JSON Decode Error: " << "unreadable";
+        QTest::newRow("plain text") << 200 << QByteArray("hello") << true << "JSON Decode Error: " << "unreadable";
+        QTest::newRow("the text closed") << 200 << QByteArray("closed") << true << "JSON Decode Error: " << "unreadable";
+        QTest::newRow("empty body") << 200 << QByteArray() << true << "JSON Decode Error: " << "unreadable";
+        QTest::newRow("no content") << 204 << QByteArray() << true << "" << "unreadable";
+        QTest::newRow("accepted") << 202 << QByteArray(R"({"code":1})") << true << "" << "unreadable";
+        QTest::newRow("not found") << 404 << QByteArray(R"({"code":1})") << true << "Network Error (videolist): " << "HTTP 404";
+        QTest::newRow("server error") << 500 << QByteArray("oops") << true << "Network Error (videolist): " << "HTTP 500";
+        QTest::newRow("bad gateway") << 502 << QByteArray() << true << "Network Error (videolist): " << "HTTP 502";
+        // clang-format on
     }
 
     void answers()
@@ -167,6 +212,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(bool, empty);
         QFETCH(QString, logLine);
+        QFETCH(QString, cause);
         CatalogueFixture catalogue;
         catalogue.server->setOverride("videolist", status, body);
         LogCapture log;
@@ -175,6 +221,7 @@ private slots:
         QCOMPARE(log.lines().size(), logLine.isEmpty() ? 1 : 2);
         if (!logLine.isEmpty())
             QVERIFY2(log.lines().last().startsWith(logLine), qPrintable(log.lines().last()));
+        QCOMPARE(failureOf("videolist"), cause);
     }
 
     void refusedConnection()
@@ -184,6 +231,7 @@ private slots:
         LogCapture log;
         QVERIFY(get("list").isEmpty());
         QVERIFY(log.contains("Network Error (list): "));
+        QCOMPARE(failureOf("list"), QString("unreachable"));
     }
 
     // Only the connection attempt is limited; a server that has the request is
@@ -204,7 +252,9 @@ private slots:
         catalogue.server->clearFaults();
         catalogue.server->setMode(CatalogueServer::Mode::Stall);
         catalogue.followServer();
-        QVERIFY(get("config").isEmpty());
+        QJsonObject envelope{{"x", 1}};
+        QCOMPARE(failureOf("config", &envelope), QString("timed out"));
+        QVERIFY(envelope.isEmpty());
         QVERIFY2(log.contains("Network Error (config): "), qPrintable(log.lines().join('\n')));
     }
 

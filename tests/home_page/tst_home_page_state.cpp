@@ -183,6 +183,51 @@ private slots:
         QCOMPARE(catalogue.server->requestCount("videolist"), 0);
     }
 
+    // Each part of the home section stands on its own: what loaded shows, a
+    // failed part is left out, and the section fails only when nothing loaded.
+    void homePartsFailOnTheirOwn_data()
+    {
+        QTest::addColumn<QString>("where"); // the requests that fail; empty: every one
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<bool>("hero");
+        QTest::addColumn<bool>("failed");
+        const QStringList all{"正在热播", "最新电影", "最新电视剧", "最新综艺", "最新动漫", "最新纪录片"};
+        QStringList withoutHot = all;
+        withoutHot.removeFirst();
+        QStringList withoutSecond = all;
+        withoutSecond.removeAt(2);
+        QTest::newRow("hero fails") << "level=9" << all << true << false;
+        QTest::newRow("hot row fails") << "num=12&t=" << withoutHot << true << false;
+        QTest::newRow("one row fails") << "t=2" << withoutSecond << true << false;
+        QTest::newRow("all fail") << "" << QStringList() << false << true;
+    }
+
+    void homePartsFailOnTheirOwn()
+    {
+        QFETCH(QString, where);
+        QFETCH(QStringList, rows);
+        QFETCH(bool, hero);
+        QFETCH(bool, failed);
+        CatalogueFixture catalogue;
+        if (where.isEmpty())
+            catalogue.server->setOverride("videolist", 500, "{}");
+        else
+            catalogue.server->setOverrideWhere("videolist", where, 500, "{}");
+        HomePageState state;
+        QSignalSpy succeeded(&state, &HomePageState::initSucceeded);
+        state.initData();
+        QTRY_COMPARE(succeeded.count(), 1);
+        QVERIFY(!state.isLoading());
+        // Every part was asked for, whatever failed before it.
+        QCOMPARE(catalogue.server->requestCount("videolist"), 7);
+        QCOMPARE(rowTitles(state), rows);
+        QCOMPARE(state.hasHero(), hero);
+        QCOMPARE(state.contentFailed(), failed);
+        QVERIFY(!state.hasError());
+        QCOMPARE(state.errorCause(), failed ? HomePageState::HttpError : HomePageState::NoError);
+        QCOMPARE(state.errorStatus(), failed ? 500 : 0);
+    }
+
     // An attempt that outlived its timer can still succeed, and a retry starts over.
     void lateAnswerAndRetry()
     {
@@ -260,7 +305,7 @@ private slots:
             got.append(area.toString());
         QCOMPARE(got, areas);
         QCOMPARE(state.siteConfigData().value("version"), version);
-        QCOMPARE(state.filterOptionData().value("year").toArray().size(), 8);
+        QCOMPARE(state.filterOptionData().value("year").toArray().size(), 9);
         // The filter row holds "全部" and at most 100 choices (an empty name makes none).
         for (const Rows::FilterRow &row : state.filterRowModel()->rows()) {
             if (row.kind == "area") {
@@ -305,10 +350,14 @@ private slots:
     {
         QTest::addColumn<int>("year");
         QTest::addColumn<QString>("expected");
+        // clang-format off
+        QTest::newRow("2026") << 2026
+            << "今年=2026 去年=2025 2024=2024 2023=2023 10年代=201 00年代=200 90年代=199 80年代=198 更早=older";
         QTest::newRow("2025") << 2025
-                              << "今年=2025 去年=2024 2023=2023 2022=2022 90年代=199 80年代=198 70年代=197 更早=older";
+            << "今年=2025 去年=2024 2023=2023 2022=2022 10年代=201 00年代=200 90年代=199 80年代=198 更早=older";
         QTest::newRow("2024") << 2024
-                              << "今年=2024 去年=2023 2023=2023 2022=2022 90年代=199 80年代=198 70年代=197 更早=older";
+            << "今年=2024 去年=2023 2022=2022 2021=2021 10年代=201 00年代=200 90年代=199 80年代=198 更早=older";
+        // clang-format on
     }
 
     void yearOptions()
@@ -325,6 +374,17 @@ private slots:
         for (const QJsonValue &option : state.filterOptionData().value("year").toArray())
             got.append(option["name"].toString() + "=" + option["value"].toString());
         QCOMPARE(got.join(' '), expected);
+
+        // Each decade is asked for as its range, "更早" as 1900-2000.
+        state.selectSection(indexOfSection(state, "电影"));
+        QVERIFY(waitUntilReady(state));
+        QStringList sent;
+        for (const QString value : {"201", "200", "older"}) {
+            state.applyFilter("year", value);
+            QVERIFY(waitUntilReady(state));
+            sent.append(catalogue.query().queryItemValue("year"));
+        }
+        QCOMPARE(sent, QStringList({"2010-2019", "2000-2009", "1900-2000"}));
     }
 
     void categorySectionsFiltersAndPages()

@@ -333,6 +333,37 @@ private slots:
         QVERIFY(inView(item("previousPageButton"), grid));
     }
 
+    // Into the sidebar from the content, the focus lands on the selected
+    // section's entry, wherever the way in starts.
+    void leftLandsOnTheSelectedEntry_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("from");
+        // clang-format off
+        QTest::newRow("first filter chip") << "纪录片" << "filterItem_order_全部";
+        QTest::newRow("first card") << "综艺" << "gridCard_0";
+        QTest::newRow("hero button") << "首页" << "heroPlayButton";
+        // clang-format on
+    }
+
+    void leftLandsOnTheSelectedEntry()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, from);
+        QVERIFY(openSection(section));
+        QTRY_VERIFY(item(from));
+        QQuickItem *start = item(from);
+        if (!start->property("tvFocusable").toBool())
+            start = start->childItems().first();
+        start->forceActiveFocus();
+        SpatialNavigator::scrollIntoView(start);
+        press(Qt::Key_Left);
+        QCOMPARE(focused(), "section_" + section);
+        // Inside the sidebar the arrows go on from there as usual.
+        press(Qt::Key_Down);
+        QVERIFY2(focused().startsWith("section_") && focused() != "section_" + section, qPrintable(focused()));
+    }
+
     // Left from anywhere in the grid's column leads back to the sidebar.
     void leftFromTheCategoryReachesTheSidebar()
     {
@@ -387,6 +418,45 @@ private slots:
         QCOMPARE(focused(), QString("previousPageButton"));
         QCOMPARE(state()->isLoading(), false);
         QCOMPARE(state()->currentPage(), 1);
+    }
+
+    // A section or page without titles says so in place of the grid, and the
+    // pages read "第 1 / 1 页"; a page with titles has no such notice.
+    void emptyPage_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("empty");
+        // clang-format off
+        QTest::newRow("no titles, no pages") << json("{'code':1,'pagecount':0,'list':[]}") << true;
+        QTest::newRow("no titles, no count") << json("{'code':1,'list':[]}") << true;
+        QTest::newRow("no list") << json("{'code':1,'pagecount':0}") << true;
+        QTest::newRow("null list") << json("{'code':1,'pagecount':0,'list':null}") << true;
+        QTest::newRow("one title") << json("{'code':1,'pagecount':1,'list':[{'vod_id':1,'vod_name':'A'}]}") << false;
+        // clang-format on
+    }
+
+    void emptyPage()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, empty);
+        QVERIFY(openSection("电影"));
+        QVERIFY(state()->pageCount() > 1);
+        m_catalogue->server->setOverride("videolist", 200, body);
+        state()->applyFilter("year", "1980");
+        QVERIFY(waitReady());
+        QVERIFY(!shown("errorView"));
+        QCOMPARE(shown("emptyNotice"), empty);
+        QCOMPARE(text("emptyNotice"), QString("这里还没有内容"));
+        QCOMPARE(shown("gridCard_0"), !empty);
+        QCOMPARE(text("pageIndicator"), QString("第 1 / 1 页"));
+        // The notice stands between the filters and the pages, centred.
+        QQuickItem *notice = item("emptyNotice");
+        QQuickItem *grid = item("categoryGrid");
+        if (empty)
+            QVERIFY(qAbs(grid->mapFromItem(notice, QPointF(notice->width() / 2, 0)).x() - grid->width() / 2) < 1);
+        m_catalogue->server->clearFaults();
+        state()->applyFilter("year", "");
+        QVERIFY(waitReady());
     }
 
     // While the categories load, the focus sits on "首页"; the entries that
@@ -498,6 +568,86 @@ private slots:
         QCOMPARE(state()->selectedYear(), QString("2023"));
         // Only the section was loaded again, not the site.
         QCOMPARE(m_catalogue->server->requestCount("config"), configRequests);
+        state()->applyFilter("year", "");
+        QVERIFY(waitReady());
+    }
+
+    // A later page that fails keeps the section and its pages on screen with a
+    // line saying why: "上一页" is reachable and leads back, a retry loads the
+    // page; afterwards the focus is on a visible tile that does something. A
+    // first page that fails shows the error view, whose retry does the same.
+    void failedPageStaysEscapable_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("escape");
+        QTest::newRow("page 3, 上一页") << 3 << "previous";
+        QTest::newRow("page 3, retry") << 3 << "retry";
+        QTest::newRow("page 3, the section again") << 3 << "section";
+        QTest::newRow("page 1, retry") << 1 << "retry";
+    }
+
+    void failedPageStaysEscapable()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, escape);
+        QVERIFY(openSection("电影"));
+        const int pages = state()->pageCount();
+        QVERIFY(pages >= 3);
+        for (int i = 2; i < page; ++i) {
+            state()->nextPage();
+            QVERIFY(waitReady());
+        }
+        QQuickItem *next = item(page > 1 ? "nextPageButton" : "filterItem_year_全部");
+        next->forceActiveFocus();
+        SpatialNavigator::scrollIntoView(next);
+        m_catalogue->server->setOverride("videolist", 503, "{}");
+        if (page > 1)
+            press(Qt::Key_Return);
+        else
+            state()->applyFilter("year", "2023");
+        QVERIFY(waitReady());
+        QVERIFY(state()->contentFailed());
+        QCOMPARE(state()->currentPage(), page);
+        const QString retry = page > 1 ? "pageRetryButton" : "retryButton";
+        if (page > 1) {
+            QVERIFY(!shown("errorView"));
+            QVERIFY(shown("pageError"));
+            QCOMPARE(text("pageErrorReason"), QString("服务器出错（HTTP 503），请稍后重试"));
+            QCOMPARE(text("pageIndicator"), QString("第 %1 / %2 页").arg(page).arg(pages));
+            QCOMPARE(state()->videoModel()->count(), 25); // the page before stays
+            QCOMPARE(focused(), QString("nextPageButton"));
+            press(Qt::Key_Left);
+            QCOMPARE(focused(), QString("previousPageButton"));
+            QVERIFY(item("previousPageButton")->property("active").toBool());
+        } else {
+            QVERIFY(shown("errorView"));
+            QCOMPARE(focused(), retry);
+        }
+
+        m_catalogue->server->clearFaults();
+        if (escape == "previous") {
+            press(Qt::Key_Return);
+            QVERIFY(waitReady());
+            QCOMPARE(state()->currentPage(), page - 1);
+        } else if (escape == "section") {
+            QVERIFY(openSection("电影"));
+            QCOMPARE(state()->currentPage(), 1);
+        } else {
+            item(retry)->forceActiveFocus();
+            press(Qt::Key_Return);
+            QVERIFY(waitReady());
+            QCOMPARE(state()->currentPage(), page);
+        }
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        QVERIFY(!state()->contentFailed());
+        QVERIFY(!shown("errorView") && !shown("pageError"));
+        QVERIFY(state()->videoModel()->count() > 0);
+        QQuickItem *focusedItem = window()->activeFocusItem();
+        QVERIFY(focusedItem && focusedItem->property("tvFocusable").toBool() && focusedItem->isVisible());
+        QVERIFY2(focusedItem->property("active").isNull() || focusedItem->property("active").toBool(),
+                 qPrintable(focused()));
+        if (!focused().startsWith("section_"))
+            QVERIFY2(inView(focusedItem, item("categoryGrid")), qPrintable(focused()));
         state()->applyFilter("year", "");
         QVERIFY(waitReady());
     }
@@ -681,6 +831,79 @@ private slots:
         QCOMPARE(state()->sectionRecords().size(), 9);
     }
 
+    // The error view says what happened, by its cause, and its retry button
+    // has the focus as it appears: OK tries again at once.
+    void errorTextByCause_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QString>("reason");
+
+        const QString timeout = "连接 API 服务器超时，请检查您的网络设置";
+        const QString unreadable = "服务器返回的内容无法识别";
+        // clang-format off
+        QTest::newRow("no answer in time") << "silent" << "start" << timeout;
+        QTest::newRow("connect never completes") << "stall" << "start" << timeout;
+        QTest::newRow("refused") << "refuse" << "start" << "无法连接到服务器，请检查地址和网络";
+        QTest::newRow("HTTP 500") << "500" << "start" << "服务器出错（HTTP 500），请稍后重试";
+        QTest::newRow("the text closed") << "closed" << "start" << unreadable;
+        QTest::newRow("not JSON") << "html" << "start" << unreadable;
+        QTest::newRow("category page, HTTP 502") << "502" << "page" << "服务器出错（HTTP 502），请稍后重试";
+        // clang-format on
+    }
+
+    void errorTextByCause()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, failing);
+        QFETCH(QString, reason);
+        CatalogueServer *server = m_catalogue->server.get();
+        const QString action = failing == "start" ? "list" : "videolist";
+        if (failing == "page")
+            QVERIFY(openSection("电影"));
+        if (fault == "silent") {
+            server->setMode(CatalogueServer::Mode::Silent);
+            state()->setConnectTimeoutMs(300);
+        } else if (fault == "stall") {
+            // The first request gives up at its connect limit; one queued behind
+            // it waits for the screen's own limit.
+            server->setMode(CatalogueServer::Mode::Stall);
+            m_catalogue->followServer();
+            Api::setConnectTimeoutMs(300);
+            state()->setConnectTimeoutMs(600);
+        } else if (fault == "refuse") {
+            server->setMode(CatalogueServer::Mode::Refuse);
+        } else if (fault == "closed") {
+            server->setOverride(action, 200, "closed", "text/plain");
+        } else if (fault == "html") {
+            server->setOverride(action, 200, "<html><body>maintenance</body></html>", "text/html");
+        } else {
+            server->setOverride(action, fault.toInt(), "{}");
+        }
+        item("section_首页")->childItems().first()->forceActiveFocus();
+        if (failing == "start")
+            state()->initData();
+        else
+            state()->applyFilter("year", "2023");
+        QVERIFY(QTest::qWaitFor([&] { return shown("errorView"); }, 5000));
+        QCOMPARE(text("errorReason"), reason);
+        QCOMPARE(focused(), QString("retryButton"));
+
+        state()->setConnectTimeoutMs(20000);
+        Api::setConnectTimeoutMs(10000);
+        server->clearFaults();
+        m_catalogue->followServer();
+        press(Qt::Key_Return);
+        QVERIFY(waitReady());
+        QVERIFY(!shown("errorView"));
+        QCOMPARE(state()->sectionRecords().size(), 9);
+        if (failing == "page") {
+            QVERIFY(shown("gridCard_0"));
+            state()->applyFilter("year", "");
+            QVERIFY(waitReady());
+        }
+    }
+
     // Each successful load asks for a newer version; one offered shows the
     // update dialog over the home screen.
     void successfulLoadChecksForAnUpdate()
@@ -824,6 +1047,56 @@ private slots:
         QMetaObject::invokeMethod(navigation, "close");
         QCOMPARE(navigation->property("depth").toInt(), 1);
         QVERIFY(openSection("首页"));
+    }
+
+    // OK on a card opens its title only when its record has an id: 0 and "0"
+    // are ids; a missing, null or object id gives a card that does nothing.
+    void cardWithoutAnIdDoesNothing_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QByteArray>("id"); // vod_id as JSON; empty: no vod_id at all
+        QTest::addColumn<QString>("opens"); // the detail screen's title id; empty: nothing opens
+        // clang-format off
+        QTest::newRow("grid, missing") << "电影" << QByteArray() << "";
+        QTest::newRow("grid, null") << "电影" << QByteArray("null") << "";
+        QTest::newRow("grid, object") << "电影" << QByteArray("{'a':1}") << "";
+        QTest::newRow("grid, 0") << "电影" << QByteArray("0") << "0";
+        QTest::newRow("grid, '0'") << "电影" << QByteArray("'0'") << "0";
+        QTest::newRow("grid, '12'") << "电影" << QByteArray("'12'") << "12";
+        QTest::newRow("home row, missing") << "首页" << QByteArray() << "";
+        QTest::newRow("home row, 0") << "首页" << QByteArray("0") << "0";
+        // clang-format on
+    }
+    void cardWithoutAnIdDoesNothing()
+    {
+        QFETCH(QString, section);
+        QFETCH(QByteArray, id);
+        QFETCH(QString, opens);
+        const QByteArray record = "{'vod_name':'T'" + (id.isEmpty() ? QByteArray() : ",'vod_id':" + id) + "}";
+        m_catalogue->server->setOverride("videolist", 200, json("{'code':1,'pagecount':1,'list':[" + record + "]}"));
+        QString card = "gridCard_0";
+        if (section == "首页") {
+            QVERIFY(reload());
+            card = "homeRow_0_card_0";
+        } else {
+            QVERIFY(openSection(section));
+            state()->applyFilter("order", "time");
+            QVERIFY(waitReady());
+        }
+        QTRY_VERIFY(item(card));
+        QQuickItem *navigation = item("navigation");
+        QCOMPARE(navigation->property("depth").toInt(), 1);
+        item(card)->forceActiveFocus();
+        press(Qt::Key_Return);
+        QTest::qWait(50);
+        QCOMPARE(navigation->property("depth").toInt(), opens.isEmpty() ? 1 : 2);
+        if (!opens.isEmpty()) {
+            QCOMPARE(navigation->property("currentItem").value<QQuickItem *>()->property("titleId").toString(), opens);
+            QMetaObject::invokeMethod(navigation, "close");
+        }
+        m_catalogue->server->clearFaults();
+        if (section == "首页")
+            QVERIFY(reload());
     }
 
     // The search and history entries open their own screens; the home screen

@@ -351,10 +351,12 @@ private slots:
         // Left moves the cursor inside the text; Down leaves the field for the history.
         QTest::keyClick(window, Qt::Key_Left);
         QVERIFY(field->hasActiveFocus());
+        // Down leaves the field for the first history entry, not for "清除" nearer by.
         QTest::keyClick(window, Qt::Key_Down);
         QQuickItem *focused = window->activeFocusItem();
         QVERIFY(focused && focused->property("tvFocusable").toBool());
-        QVERIFY(QStringList({"clearHistoryButton", "historyEntry"}).contains(focused->objectName()));
+        QCOMPARE(focused->objectName(), QString("historyEntry"));
+        QCOMPARE(focused->parentItem()->property("keyword").toString(), QString("Nova"));
 
         // With the remote alone: Up from the history goes back into the field,
         // and a second keyword can be typed and searched.
@@ -424,10 +426,28 @@ private slots:
         QCOMPARE(field->property("text").toString(), QString("Nova"));
         QCOMPARE(state->keyword(), QString("Nova"));
 
-        // "清除" removes the history section.
-        QMetaObject::invokeMethod(window->findChild<QQuickItem *>("clearHistoryButton"), "tapped");
-        QVERIFY(!header->isVisible());
+        // "清除" asks first, with "取消" focused: OK there keeps the history.
+        auto *clear = window->findChild<QQuickItem *>("clearHistoryButton");
+        auto *dialog = page->findChild<QObject *>("clearHistoryDialog");
+        QVERIFY(clear && dialog);
+        clear->forceActiveFocus();
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QCOMPARE(window->activeFocusItem()->objectName(), QString("cancelClearButton"));
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QVERIFY(header->isVisible());
+        QCOMPARE(SearchHistory::read().size(), 3);
+        QCOMPARE(window->activeFocusItem(), clear);
+        // Confirmed, it removes the history section; the focus goes back to the field.
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTest::keyClick(window, Qt::Key_Right);
+        QCOMPARE(window->activeFocusItem()->objectName(), QString("confirmClearButton"));
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(!header->isVisible());
         QVERIFY(!Preferences::instance().contains("search_history"));
+        QCOMPARE(window->activeFocusItem(), field);
     }
 };
 

@@ -91,15 +91,61 @@ GridView {
         }
     }
 
-    // 20 px under the grid; its last row already brings 25.
+    // 20 px under the grid; its last row already brings 25. A page without
+    // titles says so where the cards would be.
     footer: Item {
         width: grid.width - Theme.spaceXL
-        height: pagination.height + 45
+        height: pagination.y + pagination.height + 45 + Theme.spaceXS
+
+        Item {
+            id: emptyNotice
+            x: -Theme.spaceXL
+            width: grid.width
+            height: visible ? 300 : 0
+            visible: grid.count === 0 && !grid.homeState.isLoading && !grid.homeState.contentFailed
+
+            Text {
+                objectName: "emptyNotice"
+                anchors.centerIn: parent
+                text: qsTr("这里还没有内容")
+                color: Theme.dimText
+                font.pixelSize: Theme.largeSize
+            }
+        }
+
+        // A later page that failed: the titles of the page before stay, this
+        // line says why and tries again, and the pages stay to go back.
+        Row {
+            id: pageError
+            objectName: "pageError"
+            x: (grid.width - width) / 2 - Theme.spaceXL
+            y: emptyNotice.height + Theme.spaceL
+            height: visible ? implicitHeight : 0
+            visible: grid.homeState.contentFailed && grid.homeState.currentPage > 1
+            spacing: Theme.spaceL
+
+            ErrorReason {
+                objectName: "pageErrorReason"
+                anchors.verticalCenter: parent.verticalCenter
+                cause: grid.homeState.errorCause
+                status: grid.homeState.errorStatus
+            }
+            PillButton {
+                objectName: "pageRetryButton"
+                anchors.verticalCenter: parent.verticalCenter
+                look: "filled"
+                icon: "refresh"
+                iconSize: Theme.largeSize
+                text: qsTr("立即重试")
+                fontSize: Theme.mediumSize
+                onActivated: grid.homeState.retryContent()
+            }
+        }
 
         Pagination {
             id: pagination
             x: -Theme.spaceXL
-            y: -Theme.spaceXS
+            y: emptyNotice.height + (pageError.visible ? pageError.height + Theme.spaceL : 0) - Theme.spaceXS
             width: grid.width
             homeState: grid.homeState
         }

@@ -1,13 +1,22 @@
 import QtQuick
 import Solvanto.Core
 import Solvanto.Widgets
+import Solvanto.Home
 
-// The connection failed: what happened, and a way to try again.
+// The connection failed: what happened, and a way to try again. The retry
+// button takes the focus as the view appears, when `takeFocus` says so.
 Rectangle {
     id: view
     objectName: "errorView"
 
+    // Why it failed (HomePageState.ErrorCause) and, for an HTTP error, the status.
+    property int cause: HomePageState.TimedOut
+    property int status: 0
+    property bool takeFocus: false
+
     signal retry()
+
+    Component.onCompleted: if (view.takeFocus) retryButton.forceActiveFocus()
 
     color: Theme.background
 
@@ -30,14 +39,15 @@ Rectangle {
             font.bold: true
         }
         Item { width: 1; height: Theme.spaceS }
-        Text {
+        ErrorReason {
+            objectName: "errorReason"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: qsTr("连接 API 服务器超时，请检查您的网络设置")
-            color: Theme.dimText
-            font.pixelSize: Theme.mediumSize
+            cause: view.cause
+            status: view.status
         }
         Item { width: 1; height: Theme.spaceXXL }
         RetryButton {
+            id: retryButton
             anchors.horizontalCenter: parent.horizontalCenter
             onTapped: view.retry()
         }

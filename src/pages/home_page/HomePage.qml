@@ -38,6 +38,7 @@ Item {
         height: page.height
         homeState: homeState
         navigation: page.navigation
+        frontmost: page.StackView.status === StackView.Active
     }
 
     // Above the main area: cards scrolled sideways slide under it.

@@ -12,6 +12,8 @@ Item {
     required property HomePageState homeState
     // The navigation stack the cards open their titles on.
     required property var navigation
+    // Whether the home screen is the one shown (no other screen over it).
+    property bool frontmost: true
     // The arrows stay inside while there is a tile in their direction.
     readonly property bool tvFocusGroup: true
 
@@ -19,8 +21,11 @@ Item {
     readonly property bool listEmpty: homeState.videos.count === 0
     readonly property bool homeSelected: homeState.selectedIndex === 0
     // "about", "error", "connecting" or "content", in that order of precedence.
+    // A later page of a category that failed keeps the section on screen, its
+    // pages included, with a line saying so (CategoryColumn). One expression:
+    // a flag of its own could be read stale as the failure arrives.
     readonly property string view: homeState.selectedSectionId === HomePageState.AboutSection ? "about"
-            : homeState.hasError || homeState.contentFailed ? "error"
+            : homeState.hasError || (homeState.contentFailed && (homeSelected || homeState.currentPage === 1)) ? "error"
             : homeState.isLoading && rowsEmpty && listEmpty && homeSelected ? "connecting"
             : "content"
 
@@ -78,6 +83,9 @@ Item {
         // Qt 6.4 stops the Loader from creating it: the id check is off in there.
         // qmllint disable unqualified
         sourceComponent: ErrorView {
+            cause: area.homeState.errorCause
+            status: area.homeState.errorStatus
+            takeFocus: area.frontmost
             onRetry: area.homeState.hasError ? area.homeState.initData() : area.homeState.retryContent()
         }
         // qmllint enable unqualified

@@ -14,6 +14,12 @@ Rectangle {
 
     signal sectionActivated(int index, int sectionId)
 
+    // Into the sidebar from the content, the focus lands on the selected
+    // section's entry rather than on the entry nearest the way in.
+    function tvFocusEntry() {
+        return list.itemAtIndex(sidebar.homeState.selectedIndex)
+    }
+
     color: Theme.sideFill
 
     Column {

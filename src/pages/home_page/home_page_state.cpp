@@ -100,6 +100,7 @@ HomePageState::HomePageState(QObject *parent)
     connect(&m_connectTimer, &QTimer::timeout, this, [this] {
         if (!m_isLoading)
             return;
+        setErrorCause({ApiFailure::TimedOut});
         setLoading(false);
         setError(true);
         qCWarning(lcHome).nospace().noquote() << QStringLiteral("Home Page: API Connection Timeout (20s)");
@@ -171,6 +172,14 @@ void HomePageState::setContentFailed(bool failed)
         return;
     m_contentFailed = failed;
     emit contentFailedChanged();
+}
+
+void HomePageState::setErrorCause(const ApiFailure &cause)
+{
+    if (m_errorCause.cause == cause.cause && m_errorCause.httpStatus == cause.httpStatus)
+        return;
+    m_errorCause = cause;
+    emit errorCauseChanged();
 }
 
 void HomePageState::setSections(const QJsonArray &sections)
@@ -249,6 +258,8 @@ void HomePageState::initData()
     setLoading(true);
     setError(false);
     setContentFailed(false);
+    setErrorCause({});
+    m_categoriesFailure = {};
     setSections(QJsonArray{homeEntry()});
     m_connectTimer.start(m_connectTimeoutMs);
     qCInfo(lcHome).nospace().noquote() << QStringLiteral("Home Page: Initializing data...");
@@ -257,8 +268,10 @@ void HomePageState::initData()
     auto bothLoaded = [this, generation, pending] {
         if (--*pending > 0 || generation != m_initGeneration)
             return;
+        // No categories: the cause of their request, or an answer without any.
         if (m_sections.size() < 2)
-            return failInit(QStringLiteral("Exception: API Data Empty"));
+            return failInit(QStringLiteral("Exception: API Data Empty"),
+                            m_categoriesFailure.failed() ? m_categoriesFailure : ApiFailure{ApiFailure::Unreadable});
         m_connectTimer.stop();
         setError(false);
         fetchContent([this, generation] {
@@ -271,26 +284,31 @@ void HomePageState::initData()
     loadCategories(bothLoaded);
 }
 
-void HomePageState::failInit(const QString &error)
+void HomePageState::failInit(const QString &error, const ApiFailure &cause)
 {
     qCWarning(lcHome).nospace().noquote() << QStringLiteral("Home Page Init Error: ") + error;
     if (!m_hasError) {
         m_connectTimer.stop();
+        setErrorCause(cause);
         setLoading(false);
         setError(true);
     }
 }
 
+// This year, last year and the two before, then the decades back to the
+// 1980s as the three-character prefixes the API client maps to their ranges,
+// then everything before 2000 ("older", 1900-2000), last as the widest.
 QJsonArray HomePageState::yearOptions() const
 {
     const int year = m_clock().date().year();
     return {option(tr("今年"), QString::number(year)),
             option(tr("去年"), QString::number(year - 1)),
-            option(QStringLiteral("2023"), QStringLiteral("2023")),
-            option(QStringLiteral("2022"), QStringLiteral("2022")),
+            option(QString::number(year - 2), QString::number(year - 2)),
+            option(QString::number(year - 3), QString::number(year - 3)),
+            option(tr("10年代"), QStringLiteral("201")),
+            option(tr("00年代"), QStringLiteral("200")),
             option(tr("90年代"), QStringLiteral("199")),
             option(tr("80年代"), QStringLiteral("198")),
-            option(tr("70年代"), QStringLiteral("197")),
             option(tr("更早"), QStringLiteral("older"))};
 }
 
@@ -326,9 +344,11 @@ void HomePageState::loadConfig(std::function<void()> done)
 void HomePageState::loadCategories(std::function<void()> done)
 {
     const int generation = m_initGeneration;
-    Api::getCategories(m_initLoads.current(), [this, generation, done = std::move(done)](const QJsonArray &list) {
+    Api::getCategories(m_initLoads.current(),
+                       [this, generation, done = std::move(done)](const QJsonArray &list, const ApiFailure &failure) {
         if (generation != m_initGeneration)
             return;
+        m_categoriesFailure = failure;
         if (!list.isEmpty()) {
             m_categories = list;
             emit categoriesChanged();
@@ -378,20 +398,26 @@ void HomePageState::fetchContent(std::function<void()> done, bool keepShown)
     m_contentDone = std::move(done);
     setLoading(true);
     setContentFailed(false);
+    setErrorCause({});
     // A first page of new content starts empty; paging back keeps the cards
     // (and the focus on them) until the new page replaces them in place.
     if (m_currentPage == 1 && !keepShown) {
         if (!m_videoList.isEmpty())
             setVideoList({});
+        // Nor has it pages yet: no page button leads anywhere until it has come.
+        if (m_pageCount != 1) {
+            m_pageCount = 1;
+            emit pageCountChanged();
+        }
         if (!m_homeRows.isEmpty())
             setHomeRows({});
     }
-    auto finish = [this, generation](bool failed) {
+    auto finish = [this, generation](const ApiFailure &failure) {
         if (generation != m_contentGeneration)
             return;
-        setContentFailed(failed);
+        setErrorCause(failure);
+        setContentFailed(failure.failed());
         setLoading(false);
-        emit contentLoaded();
         // The answers are parsed and dropped; what they took goes back.
         MemoryTrim::soon();
         if (auto done = std::exchange(m_contentDone, {}))
@@ -408,7 +434,7 @@ void HomePageState::retryContent()
     fetchContent();
 }
 
-void HomePageState::fetchCategoryPage(int generation, std::function<void(bool)> done)
+void HomePageState::fetchCategoryPage(int generation, std::function<void(const ApiFailure &)> done)
 {
     VideoListQuery query;
     const QJsonValue category = m_selectedSubType ? QJsonValue(*m_selectedSubType) : selectedSection().value(kTypeId);
@@ -424,117 +450,139 @@ void HomePageState::fetchCategoryPage(int generation, std::function<void(bool)> 
     query.area = m_selectedArea;
     query.order = m_selectedOrder;
 
-    Api::getVideoList(query, m_contentScope, [this, generation, done = std::move(done)](const QJsonObject &envelope) {
+    Api::getVideoList(
+        query, m_contentScope,
+        [this, generation, done = std::move(done)](const QJsonObject &envelope, const ApiFailure &failure) {
         if (generation != m_contentGeneration)
-            return done(false);
+            return done({});
         // No answer at all (unreachable, refused, not JSON) is a failure; an
         // answer without titles is an empty page.
+        if (failure.failed())
+            return done(failure);
         if (envelope.isEmpty())
-            return done(true);
-        const QJsonValue list = envelope.value(kList);
-        if (list.isArray()) {
-            setVideoList(list.toArray());
-            // A count that is missing, unreadable, below one or beyond what an int
-            // holds reads as one page.
-            bool ok = false;
-            const qint64 count = JsonText::toInteger(envelope.value(QStringLiteral("pagecount")), &ok);
-            const int pageCount = ok && count >= 1 && count <= std::numeric_limits<int>::max() ? int(count) : 1;
-            if (pageCount != m_pageCount) {
-                m_pageCount = pageCount;
-                emit pageCountChanged();
-            }
-            if (!m_videoList.isEmpty()) {
-                if (m_videoList.first().isObject())
-                    setHero(m_videoList.first().toObject());
-                else
-                    qCWarning(lcHome).nospace().noquote()
-                        << QStringLiteral("Home Page Fetch Content Error: TypeError: a title is not an object");
-            }
+            return done({ApiFailure::Unreadable});
+        // A page without a list is a page without titles; a list that is not
+        // an array is no answer of the catalogue's.
+        QString error;
+        const std::optional<QJsonArray> list = listOf(envelope, &error);
+        if (!list) {
+            qCWarning(lcHome).nospace().noquote() << QStringLiteral("Home Page Fetch Content Error: ") + error;
+            return done({ApiFailure::Unreadable});
         }
-        done(false);
-    });
+        setVideoList(*list);
+        // A count that is missing, unreadable, below one or beyond what an int
+        // holds reads as one page; the page shown is always one of them.
+        bool ok = false;
+        const qint64 count = JsonText::toInteger(envelope.value(QStringLiteral("pagecount")), &ok);
+        const int pageCount
+            = qMax(m_currentPage, ok && count >= 1 && count <= std::numeric_limits<int>::max() ? int(count) : 1);
+        if (pageCount != m_pageCount) {
+            m_pageCount = pageCount;
+            emit pageCountChanged();
+        }
+        if (!m_videoList.isEmpty()) {
+            if (m_videoList.first().isObject())
+                setHero(m_videoList.first().toObject());
+            else
+                qCWarning(lcHome).nospace().noquote()
+                    << QStringLiteral("Home Page Fetch Content Error: TypeError: a title is not an object");
+        }
+        done({});
+        });
 }
 
-void HomePageState::fetchHomeSection(int generation, std::function<void(bool)> done)
+// What one load of the home section has read so far: the rows, whether any
+// part could be shown, and why the first part that failed did.
+struct HomePageState::HomeLoad {
+    QVector<QPair<QString, QJsonArray>> rows;
+    bool loaded = false;
+    ApiFailure firstFailure;
+
+    // The titles of one part's answer, or std::nullopt when the part failed.
+    std::optional<QJsonArray> titles(const QJsonObject &envelope, const ApiFailure &failure)
+    {
+        ApiFailure cause = failure;
+        if (!cause.failed() && envelope.isEmpty())
+            cause = {ApiFailure::Unreadable};
+        std::optional<QJsonArray> list;
+        if (!cause.failed()) {
+            QString error;
+            list = listOf(envelope, &error);
+            if (!list) {
+                qCWarning(lcHome).nospace().noquote() << QStringLiteral("Home Page Fetch Content Error: ") + error;
+                cause = {ApiFailure::Unreadable};
+            }
+        }
+        if (cause.failed() && !firstFailure.failed())
+            firstFailure = cause;
+        return list;
+    }
+};
+
+// The hero, "正在热播" and one row per category, one request after another.
+// Each part stands on its own: one that fails is left out and the others
+// still show; the section fails only when no part could be shown at all.
+void HomePageState::fetchHomeSection(int generation, std::function<void(const ApiFailure &)> done)
 {
-    auto rows = std::make_shared<QVector<QPair<QString, QJsonArray>>>();
-    auto fail = [done](const QString &error) {
-        qCWarning(lcHome).nospace().noquote() << QStringLiteral("Home Page Fetch Content Error: ") + error;
-        done(true);
-    };
+    auto load = std::make_shared<HomeLoad>();
 
     VideoListQuery heroQuery;
     heroQuery.level = 9;
     heroQuery.num = 1;
-    Api::getVideoList(heroQuery, m_contentScope, [=, this](const QJsonObject &heroEnvelope) {
+    Api::getVideoList(heroQuery, m_contentScope,
+                      [=, this](const QJsonObject &heroEnvelope, const ApiFailure &heroFailure) {
         if (generation != m_contentGeneration)
-            return done(false);
-        if (heroEnvelope.isEmpty())
-            return done(true);
-        QString error;
-        const std::optional<QJsonArray> heroList = listOf(heroEnvelope, &error);
-        if (!heroList)
-            return fail(error);
-        if (!heroList->isEmpty()) {
-            if (!heroList->first().isObject())
-                return fail(QStringLiteral("TypeError: a title is not an object"));
-            setHero(heroList->first().toObject());
+            return done({});
+        if (const auto hero = load->titles(heroEnvelope, heroFailure); hero && !hero->isEmpty()) {
+            if (hero->first().isObject()) {
+                setHero(hero->first().toObject());
+                load->loaded = true;
+            } else {
+                qCWarning(lcHome).nospace().noquote()
+                    << QStringLiteral("Home Page Fetch Content Error: TypeError: a title is not an object");
+            }
         }
 
         VideoListQuery hotQuery;
         hotQuery.num = 12;
-        Api::getVideoList(hotQuery, m_contentScope, [=, this](const QJsonObject &hotEnvelope) {
+        Api::getVideoList(hotQuery, m_contentScope,
+                          [=, this](const QJsonObject &hotEnvelope, const ApiFailure &hotFailure) {
             if (generation != m_contentGeneration)
-                return done(false);
-            if (hotEnvelope.isEmpty())
-                return done(true);
-            QString hotError;
-            const std::optional<QJsonArray> hotList = listOf(hotEnvelope, &hotError);
-            if (!hotList)
-                return fail(hotError);
-            if (!hotList->isEmpty()) {
-                putRow(*rows, tr("正在热播"), *hotList);
-                if (!hasHero()) {
-                    if (!hotList->first().isObject())
-                        return fail(QStringLiteral("TypeError: a title is not an object"));
-                    setHero(hotList->first().toObject());
-                }
+                return done({});
+            if (const auto hot = load->titles(hotEnvelope, hotFailure); hot && !hot->isEmpty()) {
+                putRow(load->rows, tr("正在热播"), *hot);
+                load->loaded = true;
+                if (!hasHero() && hot->first().isObject())
+                    setHero(hot->first().toObject());
             }
-            fetchHomeRow(generation, m_sections, 0, rows, done);
+            fetchHomeRow(generation, m_sections, 0, load, done);
         });
     });
 }
 
 // One category row after another, never in parallel, walking the sections as
 // they were when the walk began.
-void HomePageState::fetchHomeRow(int generation, QJsonArray walk, int position,
-                                 std::shared_ptr<QVector<QPair<QString, QJsonArray>>> rows,
-                                 std::function<void(bool)> done)
+void HomePageState::fetchHomeRow(int generation, QJsonArray walk, int position, std::shared_ptr<HomeLoad> load,
+                                 std::function<void(const ApiFailure &)> done)
 {
     while (position < walk.size() && sectionId(walk.at(position).toObject()) < 1)
         ++position;
     if (position >= walk.size()) {
-        setHomeRows(*rows);
-        return done(false);
+        setHomeRows(load->rows);
+        return done(load->loaded ? ApiFailure{} : load->firstFailure);
     }
     const QJsonObject section = walk.at(position).toObject();
     VideoListQuery query;
     query.typeId = sectionId(section);
     query.num = 12;
-    Api::getVideoList(query, m_contentScope, [=, this](const QJsonObject &envelope) {
+    Api::getVideoList(query, m_contentScope, [=, this](const QJsonObject &envelope, const ApiFailure &failure) {
         if (generation != m_contentGeneration)
-            return done(false);
-        QString error;
-        const std::optional<QJsonArray> list = listOf(envelope, &error);
-        if (!list) {
-            // The rows read so far still show.
-            qCWarning(lcHome).nospace().noquote() << QStringLiteral("Home Page Fetch Content Error: ") + error;
-            setHomeRows(*rows);
-            return done(false);
+            return done({});
+        if (const auto list = load->titles(envelope, failure); list && !list->isEmpty()) {
+            putRow(load->rows, tr("最新%1").arg(JsonText::textForm(section.value(kTypeName))), *list);
+            load->loaded = true;
         }
-        if (!list->isEmpty())
-            putRow(*rows, tr("最新%1").arg(JsonText::textForm(section.value(kTypeName))), *list);
-        fetchHomeRow(generation, walk, position + 1, rows, done);
+        fetchHomeRow(generation, walk, position + 1, load, done);
     });
 }
 
@@ -542,7 +590,9 @@ void HomePageState::fetchHomeRow(int generation, QJsonArray walk, int position,
 
 void HomePageState::selectSection(int index)
 {
-    if (index == m_selectedIndex)
+    // The section already shown: nothing to do, unless its content failed,
+    // when choosing it again loads it afresh.
+    if (index == m_selectedIndex && !m_contentFailed)
         return;
     m_selectedIndex = index;
     setCurrentPage(1);

@@ -37,6 +37,10 @@ class HomePageState : public QObject {
     Q_PROPERTY(bool hasError READ hasError NOTIFY hasErrorChanged)
     // The selected section's content could not be loaded (not: it loaded and is empty).
     Q_PROPERTY(bool contentFailed READ contentFailed NOTIFY contentFailedChanged)
+    // Why the start-up or the content failed, for the error view to say; the
+    // status answered when the cause is HttpError.
+    Q_PROPERTY(ErrorCause errorCause READ errorCause NOTIFY errorCauseChanged)
+    Q_PROPERTY(int errorStatus READ errorStatus NOTIFY errorCauseChanged)
     Q_PROPERTY(QVariantMap siteConfig READ siteConfig NOTIFY siteConfigChanged)
     Q_PROPERTY(int currentPage READ currentPage NOTIFY currentPageChanged)
     Q_PROPERTY(int pageCount READ pageCount NOTIFY pageCountChanged)
@@ -60,6 +64,16 @@ public:
     };
     Q_ENUM(Section)
 
+    // What went wrong, as the user can act on it (ApiFailure's causes).
+    enum ErrorCause {
+        NoError = ApiFailure::None,
+        TimedOut = ApiFailure::TimedOut,
+        Unreachable = ApiFailure::Unreachable,
+        HttpError = ApiFailure::HttpStatus,
+        Unreadable = ApiFailure::Unreadable,
+    };
+    Q_ENUM(ErrorCause)
+
     explicit HomePageState(QObject *parent = nullptr);
     ~HomePageState() override;
 
@@ -73,6 +87,8 @@ public:
     bool isLoading() const { return m_isLoading; }
     bool hasError() const { return m_hasError; }
     bool contentFailed() const { return m_contentFailed; }
+    ErrorCause errorCause() const { return ErrorCause(m_errorCause.cause); }
+    int errorStatus() const { return m_errorCause.httpStatus; }
     QVariantMap siteConfig() const { return m_siteConfig.toVariantMap(); }
     int currentPage() const { return m_currentPage; }
     int pageCount() const { return m_pageCount; }
@@ -117,6 +133,7 @@ signals:
     void isLoadingChanged();
     void hasErrorChanged();
     void contentFailedChanged();
+    void errorCauseChanged();
     void siteConfigChanged();
     void currentPageChanged();
     void pageCountChanged();
@@ -125,22 +142,22 @@ signals:
 
     // A full load succeeded: the place where the update check starts.
     void initSucceeded();
-    // The last fetch of the selected section's content has ended.
-    void contentLoaded();
 
 private:
     void loadConfig(std::function<void()> done);
     void loadCategories(std::function<void()> done);
     void fetchContent(std::function<void()> done = {}, bool keepShown = false);
-    // done(failed) runs once the load ends; failed when nothing could be read.
-    void fetchCategoryPage(int generation, std::function<void(bool)> done);
-    void fetchHomeSection(int generation, std::function<void(bool)> done);
-    void fetchHomeRow(int generation, QJsonArray walk, int position,
-                      std::shared_ptr<QVector<QPair<QString, QJsonArray>>> rows, std::function<void(bool)> done);
-    void failInit(const QString &error);
+    // done(failure) runs once the load ends; failure set when nothing could be read.
+    void fetchCategoryPage(int generation, std::function<void(const ApiFailure &)> done);
+    void fetchHomeSection(int generation, std::function<void(const ApiFailure &)> done);
+    struct HomeLoad;
+    void fetchHomeRow(int generation, QJsonArray walk, int position, std::shared_ptr<HomeLoad> load,
+                      std::function<void(const ApiFailure &)> done);
+    void failInit(const QString &error, const ApiFailure &cause);
 
     void setLoading(bool loading);
     void setContentFailed(bool failed);
+    void setErrorCause(const ApiFailure &cause);
     void setVideoList(const QJsonArray &list);
     void setHomeRows(const QVector<QPair<QString, QJsonArray>> &rows);
     void updateSectionModel();
@@ -166,6 +183,9 @@ private:
     RowListModel<Rows::HomeRow> *m_homeRowModel;
     RowListModel<Rows::FilterRow> *m_filterRowModel;
     bool m_contentFailed = false;
+    ApiFailure m_errorCause;
+    // Why the categories of the present start-up could not be read.
+    ApiFailure m_categoriesFailure;
     // The start-up requests (config, categories) of the present try: a retry ends them.
     LoadScope m_initLoads;
     // Parent of the requests of the present content load: deleting it drops them.

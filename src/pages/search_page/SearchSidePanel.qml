@@ -16,6 +16,15 @@ Rectangle {
 
     color: Theme.sideFill
 
+    ClearHistoryDialog {
+        id: clearDialog
+        onConfirmed: {
+            panel.searchState.clearHistory()
+            keywordField.forceActiveFocus()
+        }
+        onCancelled: clearButton.forceActiveFocus()
+    }
+
     Rectangle {
         anchors.right: parent.right
         width: 1
@@ -108,103 +117,118 @@ Rectangle {
             }
         }
 
+        // The history. Coming in from the field or the results, the focus lands
+        // on its first entry, not on "清除" beside the way in.
         Item {
-            id: historyHeader
-            objectName: "historyHeader"
-            y: fieldBox.y + fieldBox.height + Theme.spaceXXL
-            width: parent.width
-            height: clearButton.height
-            visible: panel.searchState.history.count > 0
+            id: historyGroup
 
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: qsTr("搜索历史")
-                color: Theme.dimText
-                font.pixelSize: Theme.mediumSize
+            readonly property bool tvFocusGroup: true
+
+            function tvFocusEntry() {
+                return historyList.itemAtIndex(0)
             }
-            PillButton {
-                id: clearButton
-                objectName: "clearHistoryButton"
+
+            anchors.fill: parent
+
+            Item {
+                id: historyHeader
+                objectName: "historyHeader"
+                y: fieldBox.y + fieldBox.height + Theme.spaceXXL
+                width: parent.width
+                height: clearButton.height
+                visible: panel.searchState.history.count > 0
+
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("搜索历史")
+                    color: Theme.dimText
+                    font.pixelSize: Theme.mediumSize
+                }
+                PillButton {
+                    id: clearButton
+                    objectName: "clearHistoryButton"
+                    anchors.right: parent.right
+                    look: "flat"
+                    textColor: Theme.mutedText
+                    text: qsTr("清除")
+                    horizontalPadding: 6
+                    verticalPadding: 3
+                    // Asks first; the focus goes back to the field once the list is gone.
+                    onTapped: clearDialog.open()
+                }
+            }
+
+            // Reaches into the panel's margins and the gap above it, so an entry
+            // that grows and glows with the focus is not cut.
+            ListView {
+                id: historyList
+                objectName: "historyList"
+                visible: historyHeader.visible
+                anchors.left: parent.left
                 anchors.right: parent.right
-                look: "flat"
-                textColor: Theme.mutedText
-                text: qsTr("清除")
-                horizontalPadding: 6
-                verticalPadding: 3
-                onTapped: panel.searchState.clearHistory()
-            }
-        }
+                anchors.leftMargin: -Theme.spaceL
+                anchors.rightMargin: -Theme.spaceL
+                y: historyHeader.y + historyHeader.height
+                height: parent.height + Theme.spaceL - y
+                topMargin: Theme.spaceM
+                bottomMargin: Theme.spaceL
+                leftMargin: Theme.spaceL
+                rightMargin: Theme.spaceL
+                clip: true
+                cacheBuffer: 200
+                keyNavigationEnabled: false
+                // No current item: it would take the focus from the tile that has it.
+                currentIndex: -1
+                boundsBehavior: Flickable.StopAtBounds
+                model: panel.searchState.history
 
-        // Reaches into the panel's margins and the gap above it, so an entry
-        // that grows and glows with the focus is not cut.
-        ListView {
-            id: historyList
-            objectName: "historyList"
-            visible: historyHeader.visible
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.leftMargin: -Theme.spaceL
-            anchors.rightMargin: -Theme.spaceL
-            y: historyHeader.y + historyHeader.height
-            height: parent.height + Theme.spaceL - y
-            topMargin: Theme.spaceM
-            bottomMargin: Theme.spaceL
-            leftMargin: Theme.spaceL
-            rightMargin: Theme.spaceL
-            clip: true
-            cacheBuffer: 200
-            keyNavigationEnabled: false
-            // No current item: it would take the focus from the tile that has it.
-            currentIndex: -1
-            boundsBehavior: Flickable.StopAtBounds
-            model: panel.searchState.history
+                delegate: Item {
+                    id: entry
 
-            delegate: Item {
-                id: entry
+                    required property string keyword
 
-                required property string keyword
+                    width: historyList.width - historyList.leftMargin - historyList.rightMargin
+                    height: entryTile.height + Theme.spaceS
 
-                width: historyList.width - historyList.leftMargin - historyList.rightMargin
-                height: entryTile.height + Theme.spaceS
-
-                TVFocusable {
-                    id: entryTile
-                    objectName: "historyEntry"
-                    y: Theme.spaceXS
-                    width: parent.width
-                    focusScale: Theme.focusScale
-                    onTapped: panel.searchState.useHistoryEntry(entry.keyword)
-                    Accessible.name: entry.keyword
-
-                    Rectangle {
+                    TVFocusable {
+                        id: entryTile
+                        objectName: "historyEntry"
+                        y: Theme.spaceXS
                         width: parent.width
-                        height: entryRow.height + 2 * Theme.tileGap
-                        radius: Theme.radiusM
-                        color: Theme.fillFaint
+                        focusScale: Theme.focusScale
+                        onTapped: panel.searchState.useHistoryEntry(entry.keyword)
+                        Accessible.name: entry.keyword
 
-                        Row {
-                            id: entryRow
-                            x: Theme.spaceM
-                            y: Theme.tileGap
-                            width: parent.width - 2 * Theme.spaceM
-                            spacing: Theme.spaceS
+                        Rectangle {
+                            width: parent.width
+                            height: entryRow.height + 2 * Theme.tileGap
+                            radius: Theme.radiusM
+                            color: Theme.fillFaint
 
-                            IconText {
-                                id: clock
-                                anchors.verticalCenter: parent.verticalCenter
-                                name: "history"
-                                size: 18
-                                color: Theme.mutedText
-                            }
-                            Text {
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: parent.width - clock.width - parent.spacing
-                                text: entry.keyword
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                maximumLineCount: 1
-                                color: Theme.bodyText
-                                font.pixelSize: Theme.mediumSize
+                            Row {
+                                id: entryRow
+                                x: Theme.spaceM
+                                y: Theme.tileGap
+                                width: parent.width - 2 * Theme.spaceM
+                                spacing: Theme.spaceS
+
+                                IconText {
+                                    id: clock
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    name: "history"
+                                    size: 18
+                                    color: Theme.mutedText
+                                }
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: parent.width - clock.width - parent.spacing
+                                    text: entry.keyword
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                    color: Theme.bodyText
+                                    font.pixelSize: Theme.mediumSize
+                                }
                             }
                         }
                     }

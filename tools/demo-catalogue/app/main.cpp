@@ -39,9 +39,15 @@ int main(int argc, char *argv[])
     const QCommandLineOption floodOption(
         u"flood"_qs, u"Answer every request on another port with a list that never ends, as fast as the client's "
                      "socket takes it (the address printed is that port's)."_qs);
+    const QCommandLineOption answerOption(
+        u"answer"_qs,
+        u"Answer an action's requests with this status and body instead of the catalogue, for example "
+        "list=500:oops or videolist=200:closed (repeatable)."_qs,
+        u"action=status:body"_qs);
     parser.addOption(portOption);
     parser.addOption(dataDirOption);
-    parser.addOptions({oversizedOption, endlessOption, trickleOption, episodesOption, areasOption, floodOption});
+    parser.addOptions(
+        {oversizedOption, endlessOption, trickleOption, episodesOption, areasOption, floodOption, answerOption});
     parser.process(app);
 
     bool portOk = false;
@@ -65,6 +71,20 @@ int main(int argc, char *argv[])
         server.setEpisodeCount(parser.value(episodesOption).toInt());
     if (parser.isSet(areasOption))
         server.setOverride(u"config"_qs, 200, CatalogueServer::manyAreasConfigBody(parser.value(areasOption).toInt()));
+    for (const QString &answer : parser.values(answerOption)) {
+        const qsizetype equals = answer.indexOf(u'=');
+        const qsizetype colon = answer.indexOf(u':', equals + 1);
+        bool statusOk = false;
+        const int status
+            = equals > 0 && colon > equals ? answer.mid(equals + 1, colon - equals - 1).toInt(&statusOk) : 0;
+        if (!statusOk) {
+            std::fprintf(stderr, "Invalid answer: %s (expected action=status:body)\n", qPrintable(answer));
+            return 2;
+        }
+        const QByteArray body = answer.mid(colon + 1).toUtf8();
+        const bool json = body.startsWith('{') || body.startsWith('[');
+        server.setOverride(answer.left(equals), status, body, json ? "application/json" : "text/plain");
+    }
     if (!server.listen(quint16(port)))
         return 1;
     if (parser.isSet(floodOption))

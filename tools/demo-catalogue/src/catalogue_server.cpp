@@ -12,6 +12,7 @@
 #include "web_pages.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -87,6 +88,12 @@ struct CatalogueServer::Private {
     StallTrap stallTrap;
     FloodPort floodPort;
     QHash<QString, Override> overrides;
+    struct MatchedOverride {
+        QString action;
+        QList<QPair<QString, QString>> where;
+        Override answer;
+    };
+    QList<MatchedOverride> matchedOverrides;
     QHash<QString, int> delays;
     QHash<QString, Stream> streams;
     struct PictureStream {
@@ -97,6 +104,7 @@ struct CatalogueServer::Private {
     int episodeCount = 0;
     int closedEarly = 0;
     QStringList log;
+    QMap<QByteArray, QByteArray> lastHeaders;
 
     QString serverUrl() const { return u"http://127.0.0.1:%1"_qs.arg(port); }
     HttpResponse apiResponse(const HttpRequest &request) const;
@@ -114,6 +122,14 @@ void CatalogueServer::setOfferedAppVersion(const QString &version)
 HttpResponse CatalogueServer::Private::apiResponse(const HttpRequest &request) const
 {
     const QString action = actionOf(request.query());
+    const QUrlQuery query(QString::fromUtf8(request.query()));
+    for (const MatchedOverride &m : matchedOverrides) {
+        const bool matches = m.action == action && std::all_of(m.where.cbegin(), m.where.cend(), [&](const auto &item) {
+                                 return query.queryItemValue(item.first, QUrl::FullyDecoded) == item.second;
+                             });
+        if (matches)
+            return HttpResponse{m.answer.status, m.answer.contentType, m.answer.body, {}};
+    }
     if (const Override *o = forAction(overrides, action))
         return HttpResponse{o->status, o->contentType, o->body, {}};
     QByteArray body = answerApiQuery(catalogue, QUrlQuery(QString::fromUtf8(request.query())), serverUrl());
@@ -235,6 +251,9 @@ CatalogueServer::CatalogueServer(const QString &dataDir, QObject *parent)
             connect(connection, &HttpConnection::requestReady, this, [this, connection](const HttpRequest &request) {
                 const QString pathAndQuery = QString::fromUtf8(request.target);
                 d->log << pathAndQuery;
+                d->lastHeaders.clear();
+                for (auto it = request.headers.cbegin(); it != request.headers.cend(); ++it)
+                    d->lastHeaders.insert(it.key(), it.value());
                 emit requestReceived(pathAndQuery);
                 d->answer(connection, request);
             });
@@ -316,6 +335,13 @@ void CatalogueServer::setOverride(const QString &action, int status, const QByte
     d->overrides.insert(action, Override{status, body, contentType});
 }
 
+void CatalogueServer::setOverrideWhere(const QString &action, const QString &where, int status, const QByteArray &body,
+                                       const QByteArray &contentType)
+{
+    d->matchedOverrides.append(
+        {action, QUrlQuery(where).queryItems(QUrl::FullyDecoded), Override{status, body, contentType}});
+}
+
 void CatalogueServer::setDelay(const QString &action, int ms)
 {
     if (ms > 0)
@@ -358,6 +384,7 @@ void CatalogueServer::clearFaults()
 {
     setMode(Mode::Normal);
     d->overrides.clear();
+    d->matchedOverrides.clear();
     d->delays.clear();
     d->streams.clear();
     d->pictureStreams.clear();
@@ -367,6 +394,11 @@ void CatalogueServer::clearFaults()
 QStringList CatalogueServer::requestLog() const
 {
     return d->log;
+}
+
+QMap<QByteArray, QByteArray> CatalogueServer::lastRequestHeaders() const
+{
+    return d->lastHeaders;
 }
 
 void CatalogueServer::clearRequestLog()

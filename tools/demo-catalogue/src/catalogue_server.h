@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
@@ -44,6 +45,12 @@ public:
     // action wins over the "" one. Files (posters, media) are never overridden.
     void setOverride(const QString &action, int status, const QByteArray &body,
                      const QByteArray &contentType = "application/json");
+    // The same for the requests of `action` whose query has every item of `where`
+    // (in query form: "level=9" for the featured titles, "t=2" for one category's,
+    // "num=12&t=" for the list of all categories: an empty value matches a key
+    // that is not sent). Wins over setOverride; several can stand side by side.
+    void setOverrideWhere(const QString &action, const QString &where, int status, const QByteArray &body,
+                          const QByteArray &contentType = "application/json");
     // Delay every answer (catalogue or override) for `action` ("" = all) by ms milliseconds.
     // The named action's delay wins over the "" one; 0 removes the delay.
     void setDelay(const QString &action, int ms);
@@ -74,6 +81,8 @@ public:
     // Files count too; requests that never arrive (Refuse, Stall) do not.
     QStringList requestLog() const;
     void clearRequestLog();
+    // The headers of the last request received, by their lower-cased names, as sent.
+    QMap<QByteArray, QByteArray> lastRequestHeaders() const;
     int requestCount(const QString &action) const; // how many requests with ac=action so far
 
     // Bodies with values of the wrong JSON types, for setOverride(); see the
