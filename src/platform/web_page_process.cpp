@@ -1,5 +1,7 @@
 #include "web_page_process.h"
 
+#include <algorithm>
+
 #include "display_scale.h"
 
 #include "common/debug_log.h"
@@ -128,8 +130,11 @@ void WebPageProcess::componentComplete()
 void WebPageProcess::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickItem::itemChange(change, value);
-    if (change == ItemSceneChange && isComponentComplete())
-        start();
+    if (change == ItemSceneChange) {
+        watchDialogs();
+        if (isComponentComplete())
+            start();
+    }
     if (change == ItemVisibleHasChanged || change == ItemSceneChange)
         scheduleSync();
 }
@@ -185,7 +190,51 @@ void WebPageProcess::watchPlacement()
               &QQuickItem::scaleChanged, &QQuickItem::visibleChanged, &QQuickItem::opacityChanged})
             m_watches.append(connect(item, signal, this, &WebPageProcess::scheduleSync));
     }
+    watchDialogs();
     scheduleSync();
+}
+
+// The overlay that Qt Quick Controls opens its popups in is made with the first
+// popup, as a child of the window's content item: it is looked for again
+// whenever the content item's children change, and its own children (the
+// popups and their dimming) are watched for showing and hiding.
+void WebPageProcess::watchDialogs()
+{
+    for (const QMetaObject::Connection &watch : std::as_const(m_dialogWatches))
+        disconnect(watch);
+    m_dialogWatches.clear();
+    m_overlay = nullptr;
+    QQuickItem *content = window() ? window()->contentItem() : nullptr;
+    if (!content)
+        return;
+    // Queued: the overlay announces itself from its base class's constructor,
+    // before it is an overlay.
+    m_dialogWatches.append(connect(content, &QQuickItem::childrenChanged, this, &WebPageProcess::watchDialogs,
+                                   Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection)));
+    const QList<QQuickItem *> children = content->childItems();
+    for (QQuickItem *child : children) {
+        if (child->inherits("QQuickOverlay")) {
+            m_overlay = child;
+            break;
+        }
+    }
+    if (!m_overlay)
+        return;
+    m_dialogWatches.append(connect(m_overlay, &QQuickItem::childrenChanged, this, &WebPageProcess::watchDialogs,
+                                   Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection)));
+    m_dialogWatches.append(connect(m_overlay, &QQuickItem::visibleChanged, this, &WebPageProcess::scheduleSync));
+    const QList<QQuickItem *> dialogs = m_overlay->childItems();
+    for (QQuickItem *dialog : dialogs)
+        m_dialogWatches.append(connect(dialog, &QQuickItem::visibleChanged, this, &WebPageProcess::scheduleSync));
+    scheduleSync();
+}
+
+bool WebPageProcess::dialogOpen() const
+{
+    if (!m_overlay || !m_overlay->isVisible())
+        return false;
+    const QList<QQuickItem *> dialogs = m_overlay->childItems();
+    return std::any_of(dialogs.cbegin(), dialogs.cend(), [](const QQuickItem *dialog) { return dialog->isVisible(); });
 }
 
 void WebPageProcess::scheduleSync()
@@ -201,7 +250,8 @@ void WebPageProcess::sync()
     m_syncQueued = false;
     if (!running())
         return;
-    const QRect geometry = isVisible() && window() ? mapRectToScene(boundingRect()).toAlignedRect() : QRect();
+    const QRect geometry
+        = isVisible() && window() && !dialogOpen() ? mapRectToScene(boundingRect()).toAlignedRect() : QRect();
     if (geometry != m_sentGeometry) {
         m_sentGeometry = geometry;
         send("geometry " + rectText(geometry.isValid() ? geometry : QRect(0, 0, 0, 0)));

@@ -19,6 +19,9 @@ class QProcess;
 // controls drawn over the page are listed in `covers`: while one of them is
 // visible (and not fully transparent) its rectangle, or its disc for a
 // Rectangle rounded to half its size, is cut out of the window.
+// While a dialog (any popup of the window's overlay) is open, the window is
+// hidden, so the dialog is not drawn under it; it shows again once the last
+// dialog has closed.
 // Keys stay with the app's window; a click on the page is reported by `clicked`.
 class WebPageProcess : public QQuickItem {
     Q_OBJECT
@@ -58,6 +61,8 @@ protected:
 private:
     void start();
     void watchPlacement();
+    void watchDialogs();
+    bool dialogOpen() const;
     void scheduleSync();
     void sync();
     void send(const QByteArray &line);
@@ -68,6 +73,9 @@ private:
     QList<QPointer<QQuickItem>> m_covers;
     QPointer<QProcess> m_process;
     QList<QMetaObject::Connection> m_watches;
+    // The window's popup overlay and the connections that tell when a dialog opens or closes.
+    QPointer<QQuickItem> m_overlay;
+    QList<QMetaObject::Connection> m_dialogWatches;
     QRect m_sentGeometry;
     QByteArray m_sentHoles;
     bool m_syncQueued = false;

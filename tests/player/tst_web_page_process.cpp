@@ -19,6 +19,7 @@ namespace {
 // Blue scene; the page (green) in the middle, a red square and a red disc drawn over it.
 const QByteArray kScene = R"(
 import QtQuick
+import QtQuick.Controls
 import Solvanto.Platform
 Rectangle {
     width: 800; height: 600
@@ -33,6 +34,13 @@ Rectangle {
     }
     Rectangle { id: cover; objectName: "cover"; x: 150; y: 100; width: 100; height: 100; color: "#ff0000" }
     Rectangle { id: disc; x: 400; y: 100; width: 100; height: 100; radius: 50; color: "#ff0000" }
+    Popup {
+        objectName: "dialog"
+        x: 300; y: 300; width: 150; height: 100
+        padding: 0
+        closePolicy: Popup.NoAutoClose
+        background: Rectangle { color: "#ffff00" }
+    }
 }
 )";
 const QUrl kGreenPage(QStringLiteral("data:text/html,<html><body style='background:%2300ff00'></body></html>"));
@@ -125,6 +133,21 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(near(screenPixel(kInCover), Qt::green), 5000);
         cover->setOpacity(1);
         QTRY_VERIFY_WITH_TIMEOUT(near(screenPixel(kInCover), Qt::red), 5000);
+    }
+
+    // A dialog that opens over the page is not drawn under the helper's window:
+    // the window hides while the dialog is open and shows again after it.
+    void dialogHidesThePage()
+    {
+        QObject *dialog = m_window->findChild<QObject *>(QStringLiteral("dialog"));
+        QVERIFY(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(near(screenPixel(kInPage), Qt::green), 30000);
+        QMetaObject::invokeMethod(dialog, "open");
+        QTRY_VERIFY_WITH_TIMEOUT(near(screenPixel({375, 350}), Qt::yellow), 5000);
+        QVERIFY(near(screenPixel(kInPage), Qt::blue));
+        QMetaObject::invokeMethod(dialog, "close");
+        QTRY_VERIFY_WITH_TIMEOUT(near(screenPixel(kInPage), Qt::green), 5000);
+        QVERIFY(near(screenPixel({375, 350}), Qt::green));
     }
 
     // Keys typed with the pointer over the page still reach the app's window;
