@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 // The process's resident memory figures from /proc (0 where there is none).
 qint64 residentKiB(const char *field)
@@ -62,16 +63,16 @@ private:
     // "unreadable" or "HTTP <status>".
     static QString failureOf(const QString &action, QJsonObject *envelope = nullptr)
     {
-        ApiFailure failure{ApiFailure::Cause(-1)};
+        std::optional<ApiFailure> failure;
         QObject context;
         Api::get(action, {}, &context, [&](const QJsonObject &answer, const ApiFailure &answered) {
             failure = answered;
             if (envelope)
                 *envelope = answer;
         });
-        if (!QTest::qWaitFor([&] { return failure.cause != ApiFailure::Cause(-1); }, 5000))
+        if (!QTest::qWaitFor([&] { return failure.has_value(); }, 5000))
             return "no answer";
-        switch (failure.cause) {
+        switch (failure->cause) {
         case ApiFailure::None:
             return "none";
         case ApiFailure::TimedOut:
@@ -79,7 +80,7 @@ private:
         case ApiFailure::Unreachable:
             return "unreachable";
         case ApiFailure::HttpStatus:
-            return QString("HTTP %1").arg(failure.httpStatus);
+            return QString("HTTP %1").arg(failure->httpStatus);
         case ApiFailure::Unreadable:
             return "unreadable";
         }
