@@ -1,9 +1,28 @@
 #include "flat_middle_border_image.h"
 
+#include <QHash>
 #include <QQmlFile>
 #include <QQuickWindow>
 #include <QSGImageNode>
 #include <QSGTexture>
+
+namespace {
+
+// The few pictures these items show, each read once: a tile's glow is made
+// anew every time the focus settles on it. Interface thread only.
+QImage picture(const QUrl &source)
+{
+    static QHash<QUrl, QImage> read;
+    const auto found = read.constFind(source);
+    if (found != read.constEnd())
+        return *found;
+    const QImage image(QQmlFile::urlToLocalFileOrQrc(source));
+    if (!image.isNull())
+        read.insert(source, image);
+    return image;
+}
+
+} // namespace
 
 FlatMiddleBorderImage::FlatMiddleBorderImage(QQuickItem *parent)
     : QQuickItem(parent)
@@ -16,7 +35,7 @@ void FlatMiddleBorderImage::setSource(const QUrl &source)
     if (source == m_source)
         return;
     m_source = source;
-    m_image = QImage(QQmlFile::urlToLocalFileOrQrc(source));
+    m_image = source.isEmpty() ? QImage() : picture(source);
     if (!source.isEmpty() && m_image.isNull())
         qWarning() << "FlatMiddleBorderImage: cannot read" << source;
     m_imageChanged = true;
