@@ -258,6 +258,23 @@ private slots:
         QVERIFY(!dialog());
     }
 
+    // A newer check ends the request of the one before: a slow config answer
+    // holds at most one connection, however many loads succeeded.
+    void newerCheckEndsTheLastOne()
+    {
+        CatalogueFixture catalogue;
+        catalogue.server->setDelay("config", 1500);
+        LogCapture log;
+        QSignalSpy answers(Api::network(), &QNetworkAccessManager::finished);
+        UpdateUtil::checkUpdate(home());
+        QTRY_COMPARE(catalogue.server->requestCount("config"), 1);
+        UpdateUtil::checkUpdate(home());
+        QTRY_COMPARE(catalogue.server->closedByClient(), 1);
+        QVERIFY(QTest::qWaitFor([&] { return answers.count() == 2; }, 5000));
+        QCOMPARE(catalogue.server->requestCount("config"), 2);
+        QVERIFY(!log.contains("Network Error"));
+    }
+
     void dialogButtons()
     {
         QObject *shown

@@ -21,6 +21,8 @@
 namespace {
 
 const char *const kDialogName = "updateDialog";
+// The present check's request belongs to a child of this name of the screen.
+const char *const kCheckName = "updateCheck";
 
 QList<qint64> versionParts(const QString &version)
 {
@@ -94,7 +96,13 @@ void UpdateUtil::checkUpdate(QQuickItem *context)
     if (!context)
         return;
     QPointer<QQuickItem> home(context);
-    Api::getConfig(context, [home](const QJsonObject &envelope) {
+    // One check at a time for a screen: a newer one ends the request of the last,
+    // so a config answer that trickles holds one connection, not one per load.
+    delete context->findChild<QObject *>(QLatin1String(kCheckName), Qt::FindDirectChildrenOnly);
+    auto *check = new QObject(context);
+    check->setObjectName(QLatin1String(kCheckName));
+    Api::getConfig(check, [home, check](const QJsonObject &envelope) {
+        check->deleteLater();
         QString error;
         const std::optional<UpdateOffer> offer = offerFrom(envelope, &error);
         if (!error.isEmpty())

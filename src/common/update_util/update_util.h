@@ -35,7 +35,8 @@ public:
 
     // Started by the home screen after each successful initial load, not waited
     // for. `context` is the home screen: the answer is dropped once it is gone,
-    // and the dialog shows over its window.
+    // and the dialog shows over its window. A check started while the last one
+    // waits for its answer ends that one's request.
     Q_INVOKABLE static void checkUpdate(QQuickItem *context);
 
     // Whether `offered` is a newer version than `current`: dot-separated parts
