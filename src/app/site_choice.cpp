@@ -103,8 +103,17 @@ SiteSettings siteSettingsFromEnvironment()
         settings.environment = qEnvironmentVariable(kServerEnvironmentVariable);
     Preferences &preferences = Preferences::instance();
     settings.preferencesFile = preferences.filePath();
-    if (!settings.preferencesFile.isEmpty() && QFileInfo(settings.preferencesFile).isFile())
-        setSitePreference(settings, preferences.value(QLatin1String(kServerPreferenceKey)));
+    if (!settings.preferencesFile.isEmpty() && QFileInfo(settings.preferencesFile).isFile()) {
+        const QString key = QLatin1String(kServerPreferenceKey);
+        const QVariant stored = preferences.value(key);
+        setSitePreference(settings, stored);
+        // A key Qt cannot read back (an @Variant(...) of a type it does not know)
+        // reads as no value, but it is there: the start stops on it like on a list.
+        if (!stored.isValid() && preferences.contains(key)) {
+            settings.preferences = QStringLiteral("(a value that cannot be read)");
+            settings.preferencesNotText = true;
+        }
+    }
     return settings;
 }
 

@@ -433,7 +433,9 @@ void TestSiteChoice::rememberedSiteIsReadBack()
     };
     const QList<QPair<std::function<void()>, QString>> notText{
         {[&] { rewrite("server=https://a.example,https://b.example"); }, "\"https://a.example, https://b.example\""},
-        {asVariant, "QUrl"}};
+        {asVariant, "QUrl"},
+        // A type Qt does not know: the key reads back as no value at all.
+        {[&] { rewrite("server=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x11QString)"); }, "cannot be read"}};
     for (const auto &[write, shown] : notText) {
         write();
         QFile written(file);
