@@ -70,12 +70,31 @@ using RawCallback = std::function<void(const QJsonObject &envelope, const QByteA
 // Why a request was ended from this side.
 enum class Abort { None, ConnectTimeout, Idle, TooLarge };
 
+// At most this much of either end of an error text is logged.
+constexpr qsizetype kErrorEndChars = 300;
+
+// The text with its middle left out when it is longer than both ends: Qt names
+// the whole address in an error, and a title id a server sent may make that
+// megabytes long, while the reason stays at the end.
+QString withoutLongMiddle(const QString &text)
+{
+    if (text.size() <= 2 * kErrorEndChars + 1)
+        return text;
+    qsizetype head = kErrorEndChars;
+    if (text.at(head - 1).isHighSurrogate())
+        --head;
+    qsizetype tail = text.size() - kErrorEndChars;
+    if (text.at(tail).isLowSurrogate())
+        ++tail;
+    return text.left(head) + QChar(0x2026) + text.sliced(tail);
+}
+
 // The reply's error as logged. Qt leaves the reason of a failed decompression
 // empty when its decoder gives none; the log line always names one.
 QString errorText(const QNetworkReply *reply)
 {
     static const QString decompression = QStringLiteral("Decompression failed:");
-    const QString text = reply->errorString();
+    const QString text = withoutLongMiddle(reply->errorString());
     if (!text.startsWith(decompression) || !text.sliced(decompression.size()).trimmed().isEmpty())
         return text;
     QString encoding;

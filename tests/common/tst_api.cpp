@@ -225,6 +225,22 @@ private slots:
         QCOMPARE(failureOf("videolist"), cause);
     }
 
+    // Qt names the whole address in an error: a 100 KB title id, which the
+    // server refuses here, leaves the log line short, its reason still at the end.
+    void failureWithALongAddressLogsAShortLine()
+    {
+        CatalogueFixture catalogue;
+        LogCapture log;
+        bool answered = false;
+        Api::getDetail(QString(100 * 1024, u'7'), nullptr,
+                       [&](const QJsonObject &, const QString &) { answered = true; });
+        QTRY_VERIFY(answered);
+        const QStringList errors = log.lines().filter("Network Error (detail): ");
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().size() < 1000, qPrintable(QString::number(errors.first().size())));
+        QVERIFY2(errors.first().endsWith("Request Header Fields Too Large"), qPrintable(errors.first()));
+    }
+
     void refusedConnection()
     {
         CatalogueFixture catalogue;
