@@ -5,6 +5,7 @@
 #include "image_cache.h"
 #include "memory_trim.h"
 #include "picture_header.h"
+#include "pressure_probe.h"
 #include "platform/preferences.h"
 #include "update_util.h"
 #include "app/qml_modules.h"
@@ -109,47 +110,6 @@ QByteArray encoded(const QImage &image, const char *format)
     image.save(&buffer, format);
     return data;
 }
-
-qint64 residentKiB(const char *field)
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
-    }
-    return 0;
-}
-
-// Starts a new peak (VmHWM) from the current resident size.
-void resetPeakMemory()
-{
-    QFile clear("/proc/self/clear_refs");
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
-// How late a timer that should fire every 20 ms came at worst: how long the
-// interface thread was kept from its events.
-class Lateness {
-public:
-    Lateness()
-    {
-        m_timer.setInterval(kTickMs);
-        QObject::connect(&m_timer, &QTimer::timeout,
-                         [this] { m_worstMs = std::max(m_worstMs, m_clock.restart() - kTickMs); });
-        m_clock.start();
-        m_timer.start();
-    }
-    qint64 worstMs() const { return m_worstMs; }
-
-private:
-    static constexpr qint64 kTickMs = 20;
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_worstMs = 0;
-};
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -380,7 +340,9 @@ private slots:
     // expected state (a picture in Error, the update dialog with its buttons on
     // the screen, a playback position under a short key that reads back), the
     // process's peak memory grows by less than the row's bound, and a timer on
-    // the interface thread is never 200 ms late. Once a picture's item is gone,
+    // the interface thread is never 200 ms late through work of that thread
+    // (PressureProbe: time it waited for a processor on a busy machine is not
+    // counted). Once a picture's item is gone,
     // what its download held goes back to the system (the heap is trimmed).
     void hostileServer_data()
     {
@@ -473,9 +435,8 @@ private slots:
         }
         const QString titleId(100 * 1024, u'7');
 
-        Lateness lateness;
-        resetPeakMemory();
-        const qint64 before = residentKiB("VmRSS:");
+        std::optional<PressureProbe> probe;
+        probe.emplace();
         QElapsedTimer clock;
         clock.start();
         std::function<bool()> reached;
@@ -501,14 +462,19 @@ private slots:
             reached = [&] { return WatchHistory::resumePosition(WatchHistory::progressKey(titleId, 0, 0)) == 600; };
         }
         QTRY_VERIFY_WITH_TIMEOUT(reached(), 15000);
+        const qint64 endedMs = clock.elapsed();
         QTest::qWait(100); // what follows the state, drawn or written
-        const qint64 grown = residentKiB("VmHWM:") - before;
-        QVERIFY2(lateness.worstMs() < 200,
-                 qPrintable(QString("the interface thread was held %1 ms").arg(lateness.worstMs())));
+        const qint64 grown = probe->peakGrowthKiB();
+        const qint64 busyMs = probe->longestBusyMs();
+        qInfo("%s: ended after %lld ms, peak %lld KiB above the start, interface thread late by at most %lld ms, "
+              "%lld ms of it working",
+              QTest::currentDataTag(), endedMs, grown, probe->longestLateMs(), busyMs);
+        probe.reset();
+        QVERIFY2(busyMs < 200, qPrintable(QString("the interface thread was held %1 ms").arg(busyMs)));
         // Nothing waits for a picture's whole length or a decode.
-        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString("%1 ms").arg(clock.elapsed())));
+        QVERIFY2(endedMs < 10000, qPrintable(QString("%1 ms").arg(endedMs)));
 #if !defined(__SANITIZE_ADDRESS__) && !defined(SOLVANTO_ASAN)
-        if (before > 0)
+        if (grown >= 0)
             QVERIFY2(grown < peakBoundMiB * 1024, qPrintable(QString("peak grew by %1 KiB").arg(grown)));
 #else
         Q_UNUSED(grown);
@@ -542,6 +508,35 @@ private slots:
             Preferences::instance().sync();
             QVERIFY(QFileInfo(Preferences::instance().filePath()).size() < 8 * 1024);
         }
+    }
+
+    // Qt sends six requests at a time to one host and queues the others: a
+    // picture queued behind six that went quiet is given up at its own idle
+    // limit, counted from its start, before it ever reaches the server.
+    void queuedPictureWaitsNoLongerThanItsIdleLimit()
+    {
+        CatalogueFixture catalogue;
+        ImageCache factory;
+        std::unique_ptr<QNetworkAccessManager> manager(factory.create(nullptr));
+        const auto restore = qScopeGuard([] { ImageCache::setIdleLimitMs(0); });
+        std::vector<std::unique_ptr<QNetworkReply>> quiet;
+        for (int i = 0; i < 6; ++i) {
+            const QString path = QString("/posters/quiet%1.png").arg(i);
+            catalogue.server->setStreamedPicture(path, 1000 * 1000, 1000);
+            quiet.emplace_back(manager->get(QNetworkRequest(QUrl(catalogue.server->baseUrl().toString() + path))));
+        }
+        QTRY_COMPARE(catalogue.server->requestLog().filter("/posters/quiet").size(), 6);
+
+        ImageCache::setIdleLimitMs(1000);
+        catalogue.server->setStreamedPicture("/posters/queued.png", 1000 * 1000);
+        std::unique_ptr<QNetworkReply> queued(
+            manager->get(QNetworkRequest(QUrl(catalogue.server->baseUrl().toString() + "/posters/queued.png"))));
+        QVERIFY2(QTest::qWaitFor([&] { return queued->isFinished(); }, 5000),
+                 "a picture queued behind six quiet ones was never given up");
+        QVERIFY(queued->error() != QNetworkReply::NoError);
+        QCOMPARE(catalogue.server->requestLog().filter("/posters/queued.png").size(), 0);
+        for (const auto &reply : quiet)
+            QVERIFY(!reply->isFinished());
     }
 
     void loadableAddresses_data()
