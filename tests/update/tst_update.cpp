@@ -2,11 +2,11 @@
 // the local catalogue, the dialog's buttons and the link launcher's schemes.
 #include "catalogue_fixture.h"
 #include "log_capture.h"
+#include "pressure_probe.h"
 #include "update_util.h"
 #include "app/qml_modules.h"
 
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,7 +16,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QTest>
 
 // Stands in for the system's handler of links.
@@ -337,18 +336,14 @@ private slots:
         catalogue.server->setOverride("config", 200, QJsonDocument(config).toJson(QJsonDocument::Compact));
         QCoreApplication::setApplicationVersion("1.0.0");
 
-        qint64 worstLateMs = 0;
-        QElapsedTimer sinceTick;
-        QTimer ticks;
-        ticks.setInterval(20);
-        connect(&ticks, &QTimer::timeout, this, [&] { worstLateMs = std::max(worstLateMs, sinceTick.restart() - 20); });
-        sinceTick.start();
-        ticks.start();
+        std::optional<PressureProbe> probe;
+        probe.emplace();
         UpdateUtil::checkUpdate(home());
         QTRY_VERIFY(dialog() && dialog()->property("opened").toBool());
         QTest::qWait(100);
-        ticks.stop();
-        QVERIFY2(worstLateMs < 200, qPrintable(QString("held %1 ms").arg(worstLateMs)));
+        const qint64 busyMs = probe->longestBusyMs();
+        probe.reset();
+        QVERIFY2(busyMs < 200, qPrintable(QString("held %1 ms").arg(busyMs)));
 
         QCOMPARE(textOf(dialog(), "updateTitle"), "发现新版本 V" + version.left(UpdateUtil::kMaxVersionChars));
         QCOMPARE(textOf(dialog(), "updateDescription"), description.left(UpdateUtil::kMaxDescriptionChars));
