@@ -11,6 +11,11 @@ import Solvanto.Core
 Rectangle {
     id: panel
 
+    // The content already has the panel's corners (a RoundedPicture and pieces
+    // drawn with the panel's radius): the panel cuts it to its rectangle on
+    // every renderer. An offscreen layer per panel cost each card a texture
+    // and a render pass of its own on OpenGL, for the same pixels.
+    property bool contentRounded: false
     default property alias content: holder.data
     // Drawn over the content without the cut, e.g. an animated indicator in the
     // middle: it would otherwise draw the whole layer again at every frame.
@@ -21,7 +26,7 @@ Rectangle {
     Item {
         id: holder
 
-        readonly property bool rounded: panel.GraphicsInfo.api !== GraphicsInfo.Software
+        readonly property bool rounded: !panel.contentRounded && panel.GraphicsInfo.api !== GraphicsInfo.Software
 
         anchors.fill: parent
         clip: !rounded

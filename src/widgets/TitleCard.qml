@@ -44,8 +44,8 @@ TVFocusable {
 
     focusScale: Theme.focusScale
     borderRadius: Theme.radiusM
-    // The poster panel cuts itself to its rounded corners and the texts stay
-    // inside: a second offscreen layer per card would only cost memory.
+    // The poster and what lies over it have the panel's rounded corners and
+    // the texts stay inside: an offscreen layer per card would only cost memory.
     clipContent: false
     Accessible.name: card.name
 
@@ -60,9 +60,10 @@ TVFocusable {
             height: card.portrait ? Math.round(width / 0.7) : layout.height - texts.height
             radius: Theme.radiusM
             color: card.look === "result" ? Theme.fill : Theme.surface
+            contentRounded: true
 
             // Decoded at the size shown, with its own rounded corners: the
-            // software renderer cuts the panel only to a rectangle.
+            // panel cuts only to its rectangle.
             RoundedPicture {
                 id: image
                 anchors.fill: parent

@@ -81,6 +81,13 @@ qsizetype kibOf(qsizetype bytes)
     return qMax<qsizetype>(1, bytes / 1024);
 }
 
+// A screen-wide cut would push out the posters of whole rows: it is made again
+// when needed instead.
+bool keptAmongRecentCuts(const QImage &cut)
+{
+    return kibOf(cut.sizeInBytes()) <= kCutsKiB / 4;
+}
+
 // Pictures are cut on threads of their own, never on Qt's global pool: the
 // software renderer's fills wait for threads of that pool, so a slow decode
 // there would hold up every frame. One thread short of the processor count
@@ -242,8 +249,9 @@ void RoundedPicture::fetch()
     cancelCut();
     MemoryTrim::released(m_data.size() + m_image.sizeInBytes());
     m_data.clear();
-    if (!m_image.isNull()) {
+    if (!m_image.isNull() || m_imageOnTexture) {
         m_image = QImage();
+        m_imageOnTexture = false;
         m_imageChanged = true;
         update();
     }
@@ -297,9 +305,7 @@ void RoundedPicture::decode()
                 return;
             if (image.isNull())
                 return self->setStatus(Error);
-            // A screen-wide cut would push out the posters of whole rows: it is
-            // made again when needed instead.
-            if (kibOf(image.sizeInBytes()) <= kCutsKiB / 4)
+            if (keptAmongRecentCuts(image))
                 recentCuts().insert(key, new QImage(image), kibOf(image.sizeInBytes()));
             self->show(image);
             },
@@ -317,6 +323,7 @@ void RoundedPicture::cancelCut()
 void RoundedPicture::show(const QImage &cut)
 {
     m_image = cut;
+    m_imageOnTexture = false;
     m_imageChanged = true;
     update();
     setStatus(Ready);
@@ -393,18 +400,27 @@ QImage RoundedPicture::cutOut(const QByteArray &data, QSize size, const Cut &cut
 QSGNode *RoundedPicture::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
     auto *node = static_cast<QSGImageNode *>(oldNode);
-    if (m_image.isNull()) {
+    if (m_imageChanged || !node) {
         delete node;
-        return nullptr;
-    }
-    if (!node || m_imageChanged) {
-        // A new node with the new texture: the software renderer reads the
-        // texture as the node comes in.
-        delete node;
+        node = nullptr;
+        m_imageChanged = false;
+        if (m_image.isNull()) {
+            // Given to a texture and its node gone since (the item left the
+            // window, or the window its graphics): cut it again.
+            if (m_imageOnTexture)
+                QMetaObject::invokeMethod(this, &RoundedPicture::decode, Qt::QueuedConnection);
+            return nullptr;
+        }
         node = window()->createImageNode();
         node->setTexture(window()->createTextureFromImage(m_image));
         node->setOwnsTexture(true);
-        m_imageChanged = false;
+        // A GPU's texture keeps the pixels itself: the item's copy of a cut
+        // that no cache shares would double a screen-wide picture. The
+        // software renderer draws from those very pixels, so they stay.
+        m_imageOnTexture = !keptAmongRecentCuts(m_image)
+                           && window()->rendererInterface()->graphicsApi() != QSGRendererInterface::Software;
+        if (m_imageOnTexture)
+            m_image = QImage();
     }
     // The cut has the item's device pixels: unless something scales the item,
     // it is drawn as a copy. Filtered, the software renderer would resample

@@ -124,6 +124,9 @@ private:
     QByteArray m_data; // the file, kept to cut it again at a new size
     QImage m_image;
     bool m_imageChanged = false;
+    // m_image was let go once its texture had it (written while the scene
+    // graph synchronises, when the interface thread waits).
+    bool m_imageOnTexture = false;
     quint64 m_decodeSerial = 0;
     std::shared_ptr<std::atomic<bool>> m_cutCancelled;
 };

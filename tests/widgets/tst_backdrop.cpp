@@ -10,6 +10,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -164,6 +165,47 @@ private slots:
         backdrop->setProperty("source", QUrl::fromLocalFile(file.fileName()));
         QTRY_COMPARE(backdrop->property("status").toInt(), int(RoundedPicture::Ready));
         QVERIFY(!scrim->isVisible());
+    }
+
+    // With OpenGL the texture alone keeps a screen-wide cut: when the item's
+    // node goes (the item leaves the window and comes back) it is cut again.
+    void showsAgainAfterLeavingTheWindow()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile file(dir.filePath(QStringLiteral("picture.png")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(topAndBottom(QSize(300, 420))) > 0);
+        file.close();
+
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import Solvanto.Widgets
+            Window {
+                width: 640; height: 360; visible: true; color: "black"
+                // Screen-wide: too large for the cuts kept for later.
+                Backdrop { objectName: "backdrop"; width: 2560; height: 1440 }
+            })",
+                          QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *window = qobject_cast<QQuickWindow *>(object.get());
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto *backdrop = window->findChild<QQuickItem *>(QStringLiteral("backdrop"));
+        QVERIFY(backdrop);
+        backdrop->setProperty("source", QUrl::fromLocalFile(file.fileName()));
+        QTRY_COMPARE(backdrop->property("status").toInt(), int(RoundedPicture::Ready));
+        const auto topIsRed = [window] { return QColor(window->grabWindow().pixel(320, 10)) == QColor(Qt::red); };
+        QTRY_VERIFY(topIsRed());
+
+        QQuickItem *content = window->contentItem();
+        backdrop->setParentItem(nullptr);
+        QTRY_VERIFY(QColor(window->grabWindow().pixel(320, 10)) == QColor(Qt::black));
+        backdrop->setParentItem(content);
+        QTRY_VERIFY(topIsRed());
     }
 };
 

@@ -18,6 +18,7 @@ Item {
         id: panel
         anchors.fill: parent
         radius: poster.radius
+        contentRounded: true
         // No placeholder behind the picture: a missing one leaves the space empty.
         color: "transparent"
 
