@@ -2,6 +2,7 @@
 // the tiles' texts and progress, clearing, and the screen in a window.
 #include "item_search.h"
 #include "common/api.h"
+#include "common/stored_title_list.h"
 #include "common/watch_history.h"
 #include "history_page_state.h"
 #include "platform/preferences.h"
@@ -179,7 +180,7 @@ private slots:
     {
         QFETCH(qint64, milliseconds);
         QFETCH(QString, text);
-        QCOMPARE(HistoryPageState::formatTime(milliseconds), text);
+        QCOMPARE(StoredTitleList::formatTime(milliseconds), text);
     }
 
     void clearingRemovesOnlyTheHistory()
