@@ -5,7 +5,6 @@
 #include "text_limits.h"
 #include "platform/preferences.h"
 
-#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -51,11 +50,6 @@ QByteArray boundedEntryText(const Kind &kind, const QJsonObject &entry)
             kept.insert(QLatin1String(member), bounded(QLatin1String(member), value));
     }
     return QJsonDocument(kept).toJson(QJsonDocument::Compact);
-}
-
-QString twoDigits(int number)
-{
-    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -185,29 +179,6 @@ QJsonArray read(const QString &key, bool *ok)
             entries.append(entry);
     }
     return entries;
-}
-
-QString formatTime(qint64 milliseconds)
-{
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::LocalTime);
-    if (!local.isValid())
-        return {};
-    const QDate date = local.date();
-    const QTime time = local.time();
-    return QString::number(date.month()) + QLatin1Char('-') + QString::number(date.day()) + QLatin1Char(' ')
-           + twoDigits(time.hour()) + QLatin1Char(':') + twoDigits(time.minute());
-}
-
-QString timeText(const QJsonObject &entry)
-{
-    const QJsonValue time = entry.value(QStringLiteral("time"));
-    if (!time.isDouble())
-        return {};
-    const double milliseconds = time.toDouble();
-    // Beyond this QDateTime cannot place the instant anyway.
-    if (!(qAbs(milliseconds) < 9.0e15))
-        return {};
-    return formatTime(qint64(milliseconds));
 }
 
 } // namespace StoredTitleList

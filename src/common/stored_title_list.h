@@ -71,10 +71,4 @@ bool update(const Kind &kind, const Rewrite &rewrite,
 // empty list (ok = false); elements that are not objects are skipped.
 QJsonArray read(const QString &key, bool *ok = nullptr);
 
-// 'M-D HH:MM' in local time, e.g. '3-7 09:05'; "" when out of range.
-QString formatTime(qint64 milliseconds);
-// An entry's `time` (milliseconds since the epoch) formatted; "" when it is
-// missing or not a number.
-QString timeText(const QJsonObject &entry);
-
 } // namespace StoredTitleList

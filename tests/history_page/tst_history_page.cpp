@@ -2,7 +2,6 @@
 // the tiles' texts and progress, clearing, and the screen in a window.
 #include "item_search.h"
 #include "common/api.h"
-#include "common/stored_title_list.h"
 #include "common/watch_history.h"
 #include "history_page_state.h"
 #include "platform/preferences.h"
@@ -180,7 +179,7 @@ private slots:
     {
         QFETCH(qint64, milliseconds);
         QFETCH(QString, text);
-        QCOMPARE(StoredTitleList::formatTime(milliseconds), text);
+        QCOMPARE(HistoryPageState::formatTime(milliseconds), text);
     }
 
     void clearingRemovesOnlyTheHistory()

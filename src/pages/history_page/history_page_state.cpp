@@ -2,10 +2,10 @@
 
 #include "common/json_text.h"
 #include "common/text_limits.h"
-#include "common/stored_title_list.h"
 #include "common/title.h"
 #include "common/watch_history.h"
 
+#include <QDateTime>
 #include <QVariantMap>
 #include <limits>
 
@@ -24,12 +24,40 @@ int indexOf(const QJsonObject &entry, const QString &key)
     return value >= 0 && value <= std::numeric_limits<int>::max() ? int(value) : 0;
 }
 
+QString twoDigits(int number)
+{
+    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
+}
+
 } // namespace
 
 HistoryPageState::HistoryPageState(QObject *parent)
     : QObject(parent)
     , m_tileModel(new RowListModel<Rows::HistoryTile>(this))
 {
+}
+
+QString HistoryPageState::formatTime(qint64 milliseconds)
+{
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::LocalTime);
+    if (!local.isValid())
+        return {};
+    const QDate date = local.date();
+    const QTime time = local.time();
+    return QString::number(date.month()) + QLatin1Char('-') + QString::number(date.day()) + QLatin1Char(' ')
+           + twoDigits(time.hour()) + QLatin1Char(':') + twoDigits(time.minute());
+}
+
+QString HistoryPageState::timeText(const QJsonObject &entry)
+{
+    const QJsonValue time = entry.value(QStringLiteral("time"));
+    if (!time.isDouble())
+        return {};
+    const double milliseconds = time.toDouble();
+    // Beyond this QDateTime cannot place the instant anyway.
+    if (!(qAbs(milliseconds) < 9.0e15))
+        return {};
+    return formatTime(qint64(milliseconds));
 }
 
 double HistoryPageState::watchedFraction(const QJsonObject &entry)
@@ -59,7 +87,7 @@ void HistoryPageState::setHistory(const QJsonArray &entries)
                      .pic = title.textOr(Title::Field::Pic),
                      .episodeName
                      = TextLimits::cut(JsonText::field(entry, QStringLiteral("episode_name")), TextLimits::kShortText),
-                     .timeText = StoredTitleList::timeText(entry),
+                     .timeText = timeText(entry),
                      .progress = watchedFraction(entry),
                      .sourceIndex = indexOf(entry, QStringLiteral("source_index")),
                      .episodeIndex = indexOf(entry, QStringLiteral("episode_index"))});

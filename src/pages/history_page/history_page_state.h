@@ -44,6 +44,10 @@ public:
     // Removes the stored history (progress keys stay) and empties the grid.
     Q_INVOKABLE void clearHistory();
 
+    // 'M-D HH:MM' in local time, e.g. '3-7 09:05'; "" when out of range.
+    static QString formatTime(qint64 milliseconds);
+    // An entry's `time` formatted; "" when it is missing or not a number.
+    static QString timeText(const QJsonObject &entry);
     // position ÷ duration, 0 when the duration is not above 0, at most 1.
     static double watchedFraction(const QJsonObject &entry);
 
