@@ -1,5 +1,6 @@
 // The favourites screen on the navigation stack: the empty list, OK on a card,
 // and the reload when the detail screen above it closes.
+#include "catalogue_fixture.h"
 #include "favourites_page_state.h"
 #include "item_search.h"
 #include "navigation_window.h"
@@ -19,6 +20,7 @@ class TestFavouritesPage : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    std::unique_ptr<CatalogueFixture> m_catalogue;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
 
@@ -50,8 +52,9 @@ class TestFavouritesPage : public QObject {
 private slots:
     void initTestCase()
     {
-        // The detail screen opened from a card asks the catalogue: keep that off any real server.
-        Api::setBaseUrl(QUrl("http://127.0.0.1:9"));
+        // The detail screen opened from a card reads its title from a local catalogue.
+        m_catalogue = std::make_unique<CatalogueFixture>();
+        m_catalogue->server->setOverride("detail", 200, R"({"list":[{"vod_id":1,"vod_name":"影片"}]})");
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_window = openNavigationWindow(*m_engine, m_dir, 1600, 900);
         QVERIFY(m_window);
@@ -81,8 +84,7 @@ private slots:
 
     // Newest first; OK on a card opens its title. When the detail screen closes
     // the list is read again: a title added meanwhile comes first, one taken out
-    // goes, and the focused card stays focused, moved, not rebuilt. When the
-    // focused title itself was taken out, the focus goes to a card beside it.
+    // goes, and the focused card stays focused, moved, not rebuilt.
     void okOpensTheTitleAndTheFocusLivesThroughReloads()
     {
         add("a");
@@ -107,22 +109,41 @@ private slots:
 
         add("d");
         QVERIFY(Favourites::remove("c"));
-        QMetaObject::invokeMethod(navigation(), "close");
+        QTest::keyClick(m_window, Qt::Key_Escape);
         QCOMPARE(top(), page);
         QCOMPARE(state->count(), 3);
         QTRY_COMPARE(m_window->activeFocusItem(), b);
         QCOMPARE(card(page, "c"), nullptr);
         QTRY_COMPARE(card(page, "d")->mapToScene({0, 0}), firstPlace);
         QCOMPARE(b->mapToScene({0, 0}), secondPlace);
+    }
 
-        // Taken out on its detail screen: the focus lands on a card still shown.
-        QTest::keyClick(m_window, Qt::Key_Return);
-        QCOMPARE(depth(), 3);
-        QVERIFY(Favourites::remove("b"));
-        QMetaObject::invokeMethod(navigation(), "close");
-        QCOMPARE(state->count(), 2);
-        QTRY_VERIFY(m_window->activeFocusItem() && m_window->activeFocusItem()->objectName() == "favouriteTile");
-        QVERIFY(m_window->activeFocusItem()->isVisible());
+    // Taken out with the detail screen's button, one after another: back on this
+    // screen the card is gone and the focus is on a tile still shown, the back
+    // button once the list is empty.
+    void takenOutOnTheDetailScreen()
+    {
+        add("a");
+        add("b");
+        QQuickItem *page = openFavourites();
+        QTRY_COMPARE(itemsNamed(page, "favouriteTile").size(), 2);
+        card(page, "b")->forceActiveFocus();
+        for (int left = 1; left >= 0; --left) {
+            QTest::keyClick(m_window, Qt::Key_Return);
+            QCOMPARE(depth(), 3);
+            QTRY_VERIFY(findItem(top(), "favouriteButton"));
+            findItem(top(), "favouriteButton")->forceActiveFocus();
+            QTest::keyClick(m_window, Qt::Key_Return);
+            QTest::keyClick(m_window, Qt::Key_Escape);
+            QCOMPARE(top(), page);
+            QCOMPARE(Favourites::read().size(), left);
+            QTRY_COMPARE(itemsNamed(page, "favouriteTile").size(), left);
+            QTRY_VERIFY(m_window->activeFocusItem());
+            QQuickItem *focused = m_window->activeFocusItem();
+            QCOMPARE(focused->objectName(), QString(left ? "favouriteTile" : "backButton"));
+            QVERIFY(focused->isVisible());
+        }
+        QVERIFY(findItem(page, "emptyText")->isVisible());
     }
 };
 
