@@ -19,6 +19,7 @@ StackView {
     readonly property url playerScreen: "qrc:/Solvanto/Player/VideoPage.qml"
     readonly property url searchScreen: "qrc:/Solvanto/Search/SearchPage.qml"
     readonly property url historyScreen: "qrc:/Solvanto/History/HistoryPage.qml"
+    readonly property url favouritesScreen: "qrc:/Solvanto/Favourites/FavouritesPage.qml"
 
     function open(url, properties) {
         return stack.push(url, properties || {}, StackView.Immediate)
@@ -40,6 +41,10 @@ StackView {
 
     function openHistory() {
         return stack.open(stack.historyScreen)
+    }
+
+    function openFavourites() {
+        return stack.open(stack.favouritesScreen)
     }
 
     function close() {

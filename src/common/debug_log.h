@@ -21,7 +21,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcHome) // solvanto.home: the home screen's loads
 Q_DECLARE_LOGGING_CATEGORY(lcDetail) // solvanto.detail: the detail screen
 Q_DECLARE_LOGGING_CATEGORY(lcPlayer) // solvanto.player: the player screen, libmpv, wake lock, web pages
 Q_DECLARE_LOGGING_CATEGORY(lcSearch) // solvanto.search: the search screen
-Q_DECLARE_LOGGING_CATEGORY(lcHistory) // solvanto.history: the watch history store
+Q_DECLARE_LOGGING_CATEGORY(lcHistory) // solvanto.history: the watch history and favourites stores
 Q_DECLARE_LOGGING_CATEGORY(lcUpdate) // solvanto.update: the update check
 Q_DECLARE_LOGGING_CATEGORY(lcStore) // solvanto.store: the preferences file
 Q_DECLARE_LOGGING_CATEGORY(lcPlatform) // solvanto.platform: start-up services

@@ -1,69 +1,17 @@
 #include "watch_history.h"
 
 #include "debug_log.h"
-#include "json_scan.h"
 #include "json_text.h"
 #include "text_limits.h"
 #include "platform/preferences.h"
 
 #include <QCryptographicHash>
 #include <QJsonDocument>
-#include <QJsonParseError>
 #include <QSet>
 
 namespace WatchHistory {
 
 namespace {
-
-QByteArray valueText(const QJsonValue &value)
-{
-    // QJsonDocument only writes containers; wrap the value and cut the brackets off.
-    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return wrapped.mid(1, wrapped.size() - 2);
-}
-
-// The longest text kept for a member of a stored entry.
-qsizetype textLimit(const QString &key)
-{
-    if (key == QLatin1String("vod_name"))
-        return TextLimits::kName;
-    if (key == QLatin1String("vod_pic"))
-        return TextLimits::kUrl;
-    return TextLimits::kShortText;
-}
-
-// A value as stored: texts cut to their member's limit; containers (which no entry
-// written here holds) dropped to null.
-QJsonValue bounded(const QString &key, const QJsonValue &value)
-{
-    if (value.isString())
-        return TextLimits::cut(value.toString(), textLimit(key));
-    if (value.isArray() || value.isObject())
-        return QJsonValue(QJsonValue::Null);
-    return value;
-}
-
-QJsonValue recordValue(const QJsonObject &record, const char *key)
-{
-    const QJsonValue value = record.value(QLatin1String(key));
-    return value.isUndefined() ? QJsonValue(QJsonValue::Null) : bounded(QLatin1String(key), value);
-}
-
-const char *const kEntryMembers[] = {"vod_id",   "vod_name", "vod_pic",      "vod_remarks",   "time",
-                                     "position", "duration", "source_index", "episode_index", "episode_name"};
-
-// An entry stored by an older build that is too large, rewritten bounded: the
-// members an entry has, texts cut.
-QByteArray boundedEntryText(const QJsonObject &entry)
-{
-    QJsonObject kept;
-    for (const char *member : kEntryMembers) {
-        const QJsonValue value = entry.value(QLatin1String(member));
-        if (!value.isUndefined())
-            kept.insert(QLatin1String(member), bounded(QLatin1String(member), value));
-    }
-    return QJsonDocument(kept).toJson(QJsonDocument::Compact);
-}
 
 const QString kProgressPrefix = QStringLiteral("progress_");
 const QString kHashedProgressPrefix = QStringLiteral("progress#");
@@ -84,7 +32,7 @@ QStringList idsIn(const QByteArray &historyText)
 {
     QStringList ids;
     for (const QJsonValue &entry : QJsonDocument::fromJson(historyText).array())
-        ids.append(TextLimits::cut(idText(entry.toObject().value(QLatin1String("vod_id"))), TextLimits::kShortText));
+        ids.append(StoredTitleList::entryId(entry.toObject()));
     return ids;
 }
 
@@ -105,128 +53,66 @@ QString idText(const QJsonValue &vodId)
     return JsonText::textForm(vodId);
 }
 
+const StoredTitleList::Kind &kind()
+{
+    static const StoredTitleList::Kind history{.key = storageKey(),
+                                               .unreadableKey = unreadableKey(),
+                                               .noun = QStringLiteral("history"),
+                                               .errorPrefix = QStringLiteral("Save History Error: "),
+                                               .category = lcHistory,
+                                               .maxEntries = kMaxEntries,
+                                               .members
+                                               = {"vod_id", "vod_name", "vod_pic", "vod_remarks", "time", "position",
+                                                  "duration", "source_index", "episode_index", "episode_name"}};
+    return history;
+}
+
 QByteArray entryText(const Snapshot &snapshot)
 {
+    using StoredTitleList::recordValue;
     const QJsonObject &record = snapshot.record;
-    QByteArray text = "{";
-    const auto member = [&text](const char *key, const QJsonValue &value) {
-        if (text.size() > 1)
-            text += ',';
-        text += '"';
-        text += key;
-        text += "\":";
-        text += valueText(value);
-    };
-    member("vod_id", recordValue(record, "vod_id"));
-    member("vod_name", recordValue(record, "vod_name"));
-    member("vod_pic", recordValue(record, "vod_pic"));
-    member("vod_remarks", recordValue(record, "vod_remarks"));
-    member("time", snapshot.timeMs);
-    member("position", snapshot.positionSeconds);
-    member("duration", snapshot.durationSeconds);
-    member("source_index", snapshot.sourceIndex);
-    member("episode_index", snapshot.episodeIndex);
-    member("episode_name", TextLimits::cut(snapshot.episodeName, TextLimits::kShortText));
-    text += '}';
-    return text;
+    return StoredTitleList::objectText(
+        {{"vod_id", recordValue(record, "vod_id")},
+         {"vod_name", recordValue(record, "vod_name")},
+         {"vod_pic", recordValue(record, "vod_pic")},
+         {"vod_remarks", recordValue(record, "vod_remarks")},
+         {"time", snapshot.timeMs},
+         {"position", snapshot.positionSeconds},
+         {"duration", snapshot.durationSeconds},
+         {"source_index", snapshot.sourceIndex},
+         {"episode_index", snapshot.episodeIndex},
+         {"episode_name", TextLimits::cut(snapshot.episodeName, TextLimits::kShortText)}});
 }
 
 std::optional<QByteArray> withEntry(const QByteArray &storedText, const Snapshot &snapshot, QString *error)
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(storedText, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        *error = QStringLiteral("the stored history is not JSON: ") + parseError.errorString();
-        return std::nullopt;
-    }
-    if (!document.isArray()) {
-        *error = QStringLiteral("the stored history is not a JSON array");
-        return std::nullopt;
-    }
-    const QJsonArray entries = document.array();
-    const QVector<QByteArrayView> rawEntries = JsonScan::arrayElements(storedText);
-    if (rawEntries.size() != entries.size()) {
-        *error = QStringLiteral("the stored history could not be read element by element");
-        return std::nullopt;
-    }
-
-    // Stored ids were cut like every stored text; compare with the id cut the same way.
-    const QString titleId = TextLimits::cut(snapshot.titleId, TextLimits::kShortText);
-    QByteArray text = "[" + entryText(snapshot);
-    int kept = 1;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (!entries[i].isObject()) {
-            *error = QStringLiteral("the stored history holds an element that is not an object");
-            return std::nullopt;
-        }
-        if (kept >= kMaxEntries)
-            continue; // keep checking the rest: a bad element anywhere stops the save
-        const QJsonObject entry = entries[i].toObject();
-        if (TextLimits::cut(idText(entry.value(QLatin1String("vod_id"))), TextLimits::kShortText) == titleId)
-            continue;
-        text += ',';
-        text += rawEntries[i].size() <= kMaxEntryBytes ? rawEntries[i].toByteArray() : boundedEntryText(entry);
-        ++kept;
-    }
-    text += ']';
-    return text;
+    return StoredTitleList::withHead(kind(), storedText, entryText(snapshot), snapshot.titleId, error);
 }
 
 bool save(const Snapshot &snapshot)
 {
     if (snapshot.record.isEmpty())
         return false;
-    Preferences &store = Preferences::instance();
-    if (!store.isAvailable()) {
-        qCWarning(lcHistory).nospace().noquote()
-            << QStringLiteral("Save History Error: the preferences store is not available");
-        return false;
-    }
-    bool written = false;
-    store.update([&] {
-        const QVariant stored = store.value(storageKey());
-        const QByteArray storedText = stored.isValid() ? stored.toString().toUtf8() : QByteArrayLiteral("[]");
-        QString error;
-        std::optional<QByteArray> updated = withEntry(storedText, snapshot, &error);
-        if (!updated) {
-            // Refusing every later save would stop the history for good: keep the
-            // unreadable value aside, unchanged, and start a new history.
-            store.setValue(unreadableKey(), stored);
-            qCWarning(lcHistory).nospace().noquote() << QStringLiteral("Save History Error: ") + error
-                                                            + QStringLiteral("; kept as ") + unreadableKey()
-                                                            + QStringLiteral(", a new history started");
-            updated = withEntry(QByteArrayLiteral("[]"), snapshot, &error);
-        }
-        written = updated && store.setText(storageKey(), QString::fromUtf8(*updated));
+    const auto rewrite
+        = [&snapshot](const QByteArray &storedText, QString *error) { return withEntry(storedText, snapshot, error); };
+    return StoredTitleList::update(kind(), rewrite, [](const QByteArray &before, const QByteArray &after) {
         // Positions of titles gone from the history are dropped with them; looked
         // for only when the titles changed (and once a run, for what older builds left).
         static bool prunedThisRun = false;
-        if (written) {
-            const QStringList ids = idsIn(*updated);
-            const QStringList before = idsIn(storedText);
-            if (!prunedThisRun
-                || QSet<QString>(ids.cbegin(), ids.cend()) != QSet<QString>(before.cbegin(), before.cend())) {
-                prunedThisRun = true;
-                for (const QString &key : orphanedProgressKeys(store.keys(), ids))
-                    store.remove(key);
-            }
-        }
+        const QStringList ids = idsIn(after);
+        const QStringList earlier = idsIn(before);
+        if (prunedThisRun && QSet<QString>(ids.cbegin(), ids.cend()) == QSet<QString>(earlier.cbegin(), earlier.cend()))
+            return;
+        prunedThisRun = true;
+        Preferences &store = Preferences::instance();
+        for (const QString &key : orphanedProgressKeys(store.keys(), ids))
+            store.remove(key);
     });
-    return written;
 }
 
 QJsonArray read(bool *ok)
 {
-    const QByteArray stored = Preferences::instance().text(storageKey()).value_or(QStringLiteral("[]")).toUtf8();
-    const QJsonDocument document = QJsonDocument::fromJson(stored);
-    if (ok)
-        *ok = document.isArray();
-    QJsonArray entries;
-    for (const QJsonValue &entry : document.array()) {
-        if (entry.isObject())
-            entries.append(entry);
-    }
-    return entries;
+    return StoredTitleList::read(storageKey(), ok);
 }
 
 void clear()

@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+#include "stored_title_list.h"
+
 // The locally stored watch history (`watch_history`, a JSON array of entries,
 // newest first) and the per-episode playback positions (progress keys).
 // The player is the only writer; the history screen reads and clears.
@@ -15,11 +17,13 @@ inline constexpr int kMaxEntries = 50;
 inline constexpr qint64 kMinimumStoredSeconds = 6;
 // A stored entry larger than this (written before entries were bounded) is
 // rewritten with its texts cut instead of being kept byte for byte.
-inline constexpr qsizetype kMaxEntryBytes = 32 * 1024;
+inline constexpr qsizetype kMaxEntryBytes = StoredTitleList::kMaxEntryBytes;
 QString storageKey();
 // Where an unreadable stored history is moved (one copy, unchanged) before a new
 // history is started.
 QString unreadableKey();
+// The history as a stored title list (its key, bounds and log line).
+const StoredTitleList::Kind &kind();
 
 // What the player knows at the moment it saves.
 struct Snapshot {

@@ -70,6 +70,14 @@
         <source>选集列表：</source>
         <translation>Episodes:</translation>
     </message>
+    <message>
+        <source>已收藏</source>
+        <translation>In favourites</translation>
+    </message>
+    <message>
+        <source>收藏</source>
+        <translation>Add to favourites</translation>
+    </message>
 </context>
 <context>
     <name>DetailInfo</name>
@@ -140,6 +148,24 @@
     <message>
         <source>网络连接困难</source>
         <translation>Network trouble</translation>
+    </message>
+</context>
+<context>
+    <name>FavouritesPage</name>
+    <message>
+        <source>收藏</source>
+        <translation>Favourites</translation>
+    </message>
+    <message>
+        <source>还没有收藏的影片</source>
+        <translation>No favourites yet</translation>
+    </message>
+</context>
+<context>
+    <name>FavouritesPageState</name>
+    <message>
+        <source>共 %1 部影片</source>
+        <translation>%1 titles</translation>
     </message>
 </context>
 <context>
@@ -271,6 +297,10 @@
     <message>
         <source>排序</source>
         <translation>Sort</translation>
+    </message>
+    <message>
+        <source>收藏</source>
+        <translation>Favourites</translation>
     </message>
 </context>
 <context>

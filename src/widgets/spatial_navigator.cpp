@@ -186,6 +186,12 @@ void SpatialNavigator::setScope(QQuickItem *scope)
 {
     if (m_scope == scope)
         return;
+    // Where the covered screen's tile is now: a reload under the next screen
+    // may remove it, and the focus then lands nearest to that place.
+    for (Memory &memory : m_memory) {
+        if (memory.screen == m_scope && memory.tile && memory.tile->window())
+            memory.rect = sceneRect(memory.tile);
+    }
     disconnect(m_windowConnection);
     m_scope = scope;
     if (scope) {
@@ -391,17 +397,18 @@ void SpatialNavigator::rememberFocusedTile()
     for (Memory &memory : m_memory) {
         if (memory.screen == m_scope) {
             memory.tile = focused;
+            memory.rect = sceneRect(focused);
             return;
         }
     }
-    m_memory.push_back({m_scope, focused});
+    m_memory.push_back({m_scope, focused, sceneRect(focused)});
 }
 
-QQuickItem *SpatialNavigator::remembered(QQuickItem *screen) const
+const SpatialNavigator::Memory *SpatialNavigator::remembered(QQuickItem *screen) const
 {
     for (const Memory &memory : m_memory) {
         if (memory.screen == screen)
-            return memory.tile;
+            return &memory;
     }
     return nullptr;
 }
@@ -414,11 +421,21 @@ void SpatialNavigator::settleFocusOnScope()
     // The screen has already put the focus on a tile of its own choice.
     if (focused && focused != m_scope && isInside(focused, m_scope) && isTile(focused))
         return;
-    QQuickItem *tile = remembered(m_scope);
+    const Memory *memory = remembered(m_scope);
+    QQuickItem *tile = memory ? memory->tile.data() : nullptr;
     if (tile && tile->isVisible() && tile->isEnabled() && isInside(tile, m_scope)) {
         tile->forceActiveFocus(Qt::OtherFocusReason);
         scrollIntoView(tile);
         return;
+    }
+    // The screen had a focused tile that went while it was covered (its row
+    // removed by a reload): the tile nearest to where it was takes its place.
+    if (memory) {
+        if (QQuickItem *nearest = nearestTile(memory->rect)) {
+            nearest->forceActiveFocus(Qt::OtherFocusReason);
+            scrollIntoView(nearest);
+            return;
+        }
     }
     // A tile of a screen underneath kept the focus: take it away, so that OK
     // cannot activate what is no longer shown.
@@ -488,6 +505,32 @@ void SpatialNavigator::focusedTileLost()
     QMetaObject::invokeMethod(this, &SpatialNavigator::recoverFocus, Qt::QueuedConnection);
 }
 
+// The visible tile of the screen whose centre is nearest to `where`'s; one that is
+// there but does nothing only when there is no other. Null without tiles.
+QQuickItem *SpatialNavigator::nearestTile(const QRectF &where) const
+{
+    QList<QQuickItem *> tiles = tilesUnder(m_scope);
+    // A button that is there but does nothing (an inactive page button) is no
+    // place to land on by itself; it stays a target of the arrows.
+    const auto inactive = [](const QQuickItem *tile) {
+        const QVariant active = tile->property("active");
+        return active.isValid() && !active.toBool();
+    };
+    if (!std::all_of(tiles.cbegin(), tiles.cend(), inactive))
+        tiles.removeIf(inactive);
+    QQuickItem *nearest = nullptr;
+    qreal best = std::numeric_limits<qreal>::max();
+    for (QQuickItem *tile : tiles) {
+        const QPointF offset = sceneRect(tile).center() - where.center();
+        const qreal distance = QPointF::dotProduct(offset, offset);
+        if (distance < best) {
+            best = distance;
+            nearest = tile;
+        }
+    }
+    return nearest;
+}
+
 void SpatialNavigator::recoverFocus()
 {
     m_recoverQueued = false;
@@ -502,25 +545,7 @@ void SpatialNavigator::recoverFocus()
     // The focus left the screen entirely (a dialog, another window): not ours to move.
     if (focused && !isInside(focused, m_scope) && !isInside(m_scope, focused))
         return;
-    QList<QQuickItem *> tiles = tilesUnder(m_scope);
-    // A button that is there but does nothing (an inactive page button) is no
-    // place to land on by itself; it stays a target of the arrows.
-    const auto inactive = [](const QQuickItem *tile) {
-        const QVariant active = tile->property("active");
-        return active.isValid() && !active.toBool();
-    };
-    if (!std::all_of(tiles.cbegin(), tiles.cend(), inactive))
-        tiles.removeIf(inactive);
-    QQuickItem *nearest = nullptr;
-    qreal best = std::numeric_limits<qreal>::max();
-    for (QQuickItem *tile : tiles) {
-        const QPointF offset = sceneRect(tile).center() - m_watchedRect.center();
-        const qreal distance = QPointF::dotProduct(offset, offset);
-        if (distance < best) {
-            best = distance;
-            nearest = tile;
-        }
-    }
+    QQuickItem *nearest = nearestTile(m_watchedRect);
     if (!nearest) {
         // Nothing left to focus: at least take the focus off the hidden tile.
         if (m_watched && m_watched->hasActiveFocus())

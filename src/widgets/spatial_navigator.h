@@ -38,7 +38,8 @@ class QQuickWindow;
 // null leaves it to the nearest tile.
 //
 // When the scope changes back to a screen (a pushed screen closed), the tile
-// that last had the focus on it gets the focus again.
+// that last had the focus on it gets the focus again; when a reload removed
+// that tile meanwhile, the visible tile nearest to where it was gets it.
 //
 // The focused tile is watched: when a list changes around it and moves it, it
 // is scrolled back into view; when it is hidden, disabled or destroyed (its
@@ -87,7 +88,9 @@ private:
     static QQuickItem *pickAmong(QList<QQuickItem *> tiles, QQuickItem *origin, spatial::Direction direction,
                                  const QQuickItem *scope);
     bool scrollTowards(QQuickItem *origin, spatial::Direction direction, QList<QPair<QQuickItem *, QPointF>> &undo);
-    QQuickItem *remembered(QQuickItem *screen) const;
+    struct Memory;
+    const Memory *remembered(QQuickItem *screen) const;
+    QQuickItem *nearestTile(const QRectF &where) const;
     void watchFocusedTile(QQuickItem *tile);
     void focusedTileLost();
     void keepFocusedTileInView();
@@ -97,9 +100,12 @@ private:
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_windowConnection;
     QMetaObject::Connection m_focusConnection;
+    // The tile that last had the focus on each screen, and where it was when
+    // it took the focus or when its screen was last covered.
     struct Memory {
         QPointer<QQuickItem> screen;
         QPointer<QQuickItem> tile;
+        QRectF rect;
     };
     std::vector<Memory> m_memory;
 

@@ -7,6 +7,7 @@
 #include "spatial_navigator.h"
 #include "video_page_state.h"
 #include "video_player.h"
+#include "common/favourites.h"
 #include "common/watch_history.h"
 #include "platform/preferences.h"
 #include "app/qml_modules.h"
@@ -270,6 +271,7 @@ private slots:
         QTest::addColumn<qreal>("radius");
         QTest::newRow("play") << "playButton" << 1.1 << 25.0;
         QTest::newRow("back") << "backButton" << 1.1 << 25.0;
+        QTest::newRow("favourite") << "favouriteButton" << 1.1 << 25.0;
         QTest::newRow("tab") << "sourceTab1" << 1.1 << 20.0;
         QTest::newRow("episode") << "episode0" << 1.1 << 8.0;
     }
@@ -407,7 +409,31 @@ private slots:
         QCOMPARE(depth(), 1);
     }
 
-    // The arrows move by screen position: the two buttons above each other,
+    // OK on the favourite button adds the title to the favourites and again
+    // takes it out; its text and heart follow, also when the screen opens anew.
+    void favouriteButtonToggles()
+    {
+        QVERIFY(openLoaded(detailBody(1, 1)));
+        const auto shows = [this](const QString &text, const QString &icon) {
+            QQuickItem *button = item("favouriteButton");
+            return button && findItem(button, "label")->property("text").toString() == text
+                   && findItem(button, "icon")->property("name").toString() == icon;
+        };
+        QVERIFY(shows("收藏", "favorite_border"));
+        for (const bool added : {true, false}) {
+            item("favouriteButton")->forceActiveFocus();
+            QTest::keyClick(m_window, Qt::Key_Return);
+            QCOMPARE(Favourites::contains("9"), added);
+            QVERIFY(shows(added ? "已收藏" : "收藏", added ? "favorite" : "favorite_border"));
+            QCOMPARE(focusedTile(), item("favouriteButton"));
+            QMetaObject::invokeMethod(navigation(), "close");
+            QVERIFY(openLoaded(detailBody(1, 1)));
+            QVERIFY(shows(added ? "已收藏" : "收藏", added ? "favorite" : "favorite_border"));
+        }
+        QCOMPARE(Favourites::read().size(), 0);
+    }
+
+    // The arrows move by screen position: the three buttons above each other,
     // the tabs in a row, the episodes in their wrapped lines.
     void arrowKeys_data()
     {
@@ -416,6 +442,8 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::newRow("play down") << "playButton" << int(Qt::Key_Down) << "backButton";
         QTest::newRow("back up") << "backButton" << int(Qt::Key_Up) << "playButton";
+        QTest::newRow("back down") << "backButton" << int(Qt::Key_Down) << "favouriteButton";
+        QTest::newRow("favourite up") << "favouriteButton" << int(Qt::Key_Up) << "backButton";
         QTest::newRow("tab right") << "sourceTab0" << int(Qt::Key_Right) << "sourceTab1";
         QTest::newRow("tab left") << "sourceTab2" << int(Qt::Key_Left) << "sourceTab1";
         QTest::newRow("tab down") << "sourceTab0" << int(Qt::Key_Down) << "episode0";

@@ -78,7 +78,7 @@ private slots:
         QVERIFY(!state.hasError());
 
         QCOMPARE(names(state.sectionRecords()),
-                 QStringList({"首页", "电影", "电视剧", "综艺", "动漫", "纪录片", "搜索", "历史", "关于"}));
+                 QStringList({"首页", "电影", "电视剧", "综艺", "动漫", "纪录片", "搜索", "历史", "收藏", "关于"}));
         QStringList icons;
         QList<int> ids;
         for (const QJsonValue &section : state.sectionRecords()) {
@@ -86,8 +86,8 @@ private slots:
             ids.append(section.toObject().value("type_id").toInt());
         }
         QCOMPARE(icons, QStringList({"home", "movie", "tv", "airplane_ticket", "palette", "movie", "search", "history",
-                                     "info_outline"}));
-        QCOMPARE(ids, QList<int>({0, 1, 2, 3, 4, 5, -2, -3, -1}));
+                                     "favorite", "info_outline"}));
+        QCOMPARE(ids, QList<int>({0, 1, 2, 3, 4, 5, -2, -3, -4, -1}));
         QCOMPARE(state.categoryRecords().size(), 20); // sub-categories are kept too
 
         // Hero, hot row, then one request per top-level category, one after another.
@@ -122,7 +122,7 @@ private slots:
         state.initData();
         QTRY_COMPARE(succeeded.count(), 1);
         QCOMPARE(names(state.sectionRecords()),
-                 QStringList({"首页", "综艺动剧", "动画剧场", "连续剧", "电影", "", "搜索", "历史", "关于"}));
+                 QStringList({"首页", "综艺动剧", "动画剧场", "连续剧", "电影", "", "搜索", "历史", "收藏", "关于"}));
         QStringList icons;
         for (int i = 1; i <= 5; ++i)
             icons.append(state.sectionRecords().at(i).toObject().value("icon").toString());
@@ -342,7 +342,7 @@ private slots:
         QTRY_COMPARE(succeeded.count(), 1);
         QCOMPARE(catalogue.server->closedByClient(), 8);
         QVERIFY(!state.hasError());
-        QCOMPARE(state.sectionRecords().size(), 9);
+        QCOMPARE(state.sectionRecords().size(), 10);
         QVERIFY(!log.contains("Network Error"));
     }
 

@@ -169,7 +169,8 @@ private slots:
         QStringList names;
         for (const QJsonValue &section : state()->sectionRecords())
             names << section.toObject().value("type_name").toString();
-        QCOMPARE(names, QStringList({"首页", "电影", "电视剧", "综艺", "动漫", "纪录片", "搜索", "历史", "关于"}));
+        QCOMPARE(names,
+                 QStringList({"首页", "电影", "电视剧", "综艺", "动漫", "纪录片", "搜索", "历史", "收藏", "关于"}));
         for (const QString &name : names)
             QCOMPARE(item("section_" + name)->property("selected").toBool(), name == "首页");
 
@@ -471,7 +472,7 @@ private slots:
         homeTile->forceActiveFocus();
 
         QVERIFY(waitReady());
-        QCOMPARE(state()->sectionRecords().size(), 9);
+        QCOMPARE(state()->sectionRecords().size(), 10);
         QCOMPARE(item("section_首页")->childItems().first(), homeTile);
         QCOMPARE(window()->activeFocusItem(), homeTile);
         press(Qt::Key_Down);
@@ -828,7 +829,7 @@ private slots:
         QVERIFY(waitReady());
         QVERIFY(!state()->hasError());
         QVERIFY(shown("homeContent"));
-        QCOMPARE(state()->sectionRecords().size(), 9);
+        QCOMPARE(state()->sectionRecords().size(), 10);
     }
 
     // The error view says what happened, by its cause, and its retry button
@@ -896,7 +897,7 @@ private slots:
         press(Qt::Key_Return);
         QVERIFY(waitReady());
         QVERIFY(!shown("errorView"));
-        QCOMPARE(state()->sectionRecords().size(), 9);
+        QCOMPARE(state()->sectionRecords().size(), 10);
         if (failing == "page") {
             QVERIFY(shown("gridCard_0"));
             state()->applyFilter("year", "");
@@ -1003,7 +1004,7 @@ private slots:
             QTRY_VERIFY(server->closedByClient() >= closedBefore + 8);
             QVERIFY(!state()->hasError());
             QVERIFY(shown("homeContent"));
-            QCOMPARE(state()->sectionRecords().size(), 9);
+            QCOMPARE(state()->sectionRecords().size(), 10);
             QVERIFY(!log.contains("Network Error"));
         }
         server->clearFaults();
@@ -1099,7 +1100,7 @@ private slots:
             QVERIFY(reload());
     }
 
-    // The search and history entries open their own screens; the home screen
+    // The search, history and favourites entries open their own screens; the home screen
     // keeps its selected section under them.
     void sectionOpensItsScreen_data()
     {
@@ -1108,6 +1109,7 @@ private slots:
         // clang-format off
         QTest::newRow("search") << "搜索" << "searchPage";
         QTest::newRow("history") << "历史" << "historyPage";
+        QTest::newRow("favourites") << "收藏" << "favouritesPage";
         // clang-format on
     }
     void sectionOpensItsScreen()

@@ -1,4 +1,5 @@
 #include "detail_page_state.h"
+#include "favourites_page_state.h"
 #include "history_page_state.h"
 #include "home_page_state.h"
 #include "list_rows.h"
@@ -245,6 +246,8 @@ private slots:
              stateRoles<SearchPageState>("history")},
             {"HistoryPage.qml", "pageState.tiles", "HistoryPageState.tiles", stateRoles<HistoryPageState>("tiles")},
             {"ContinueRow.qml", "history.tiles", "HistoryPageState.tiles", stateRoles<HistoryPageState>("tiles")},
+            {"FavouritesPage.qml", "pageState.tiles", "FavouritesPageState.tiles",
+             stateRoles<FavouritesPageState>("tiles")},
             {"SourceTabs.qml", "tabs.detailState.sources", "DetailPageState.sources",
              stateRoles<DetailPageState>("sources")},
             {"EpisodeGrid.qml", "grid.detailState.episodes", "DetailPageState.episodes",

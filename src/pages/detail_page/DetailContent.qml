@@ -3,8 +3,8 @@ import Solvanto.Core
 import Solvanto.Widgets
 import Solvanto.Detail
 
-// The loaded title over its own dimmed poster: the poster and the two buttons
-// on the left, the information and the episodes on the right. Every size is a
+// The loaded title over its own dimmed poster: the poster and the three buttons
+// (play, back, favourite) on the left, the information and the episodes on the right. Every size is a
 // fraction of the screen's width or height, so the layout scales with it.
 FocusScope {
     id: content
@@ -73,6 +73,20 @@ FocusScope {
             text: qsTr("返回首页")
             fontSize: height * 0.34
             onTapped: content.backRequested()
+        }
+
+        PillButton {
+            objectName: "favouriteButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: content.unitW * 0.16
+            height: content.unitH * 0.055
+            borderRadius: 25
+            look: "outlined"
+            icon: content.detailState.isFavourite ? "favorite" : "favorite_border"
+            iconSize: height * 0.5
+            text: content.detailState.isFavourite ? qsTr("已收藏") : qsTr("收藏")
+            fontSize: height * 0.34
+            onTapped: content.detailState.toggleFavourite()
         }
     }
 

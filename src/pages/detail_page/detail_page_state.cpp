@@ -2,8 +2,11 @@
 
 #include "common/api.h"
 #include "common/debug_log.h"
+#include "common/favourites.h"
 #include "common/text_limits.h"
 #include "common/watch_history.h"
+
+#include <QDateTime>
 
 DetailPageState::DetailPageState(QObject *parent)
     : QObject(parent)
@@ -91,6 +94,7 @@ void DetailPageState::fetchDetail()
                                    .name = TextLimits::cut(m_sources[i].name, TextLimits::kName)});
             m_sourceModel->setRows(sourceRows);
             loadLastWatched();
+            setFavourite(Favourites::contains(m_titleId));
             // The grid opens on the source last watched, where its episode is marked.
             if (canContinue())
                 m_sourceIndex = m_lastSourceIndex;
@@ -162,4 +166,23 @@ void DetailPageState::loadLastWatched()
 void DetailPageState::playEpisode(int episodeIndex)
 {
     emit playRequested(m_titleId, m_sourceIndex, episodeIndex);
+}
+
+void DetailPageState::setFavourite(bool favourite)
+{
+    if (m_isFavourite == favourite)
+        return;
+    m_isFavourite = favourite;
+    emit isFavouriteChanged();
+}
+
+void DetailPageState::toggleFavourite()
+{
+    if (!m_hasDetail)
+        return;
+    if (m_isFavourite)
+        Favourites::remove(m_titleId);
+    else
+        Favourites::add(m_videoDetail, m_titleId, QDateTime::currentMSecsSinceEpoch());
+    setFavourite(Favourites::contains(m_titleId));
 }

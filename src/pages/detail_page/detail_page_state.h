@@ -32,6 +32,8 @@ class DetailPageState : public QObject {
     Q_PROPERTY(int lastEpisodeIndex READ lastEpisodeIndex NOTIFY lastWatchedChanged)
     // "继续播放 · <episode name>" when it can continue, else "立即播放".
     Q_PROPERTY(QString playText READ playText NOTIFY lastWatchedChanged)
+    // The title is among the favourites (the button under "返回首页").
+    Q_PROPERTY(bool isFavourite READ isFavourite NOTIFY isFavouriteChanged)
 
 public:
     explicit DetailPageState(QObject *parent = nullptr);
@@ -52,6 +54,7 @@ public:
     int lastSourceIndex() const { return m_lastSourceIndex; }
     int lastEpisodeIndex() const { return m_lastEpisodeIndex; }
     QString playText() const;
+    bool isFavourite() const { return m_isFavourite; }
 
     const QVector<PlaySources::Source> &sourceList() const { return m_sources; }
     const QJsonObject &record() const { return m_videoDetail; }
@@ -65,6 +68,9 @@ public:
     // Reads the title's watch-history entry again (the player may have moved it on).
     Q_INVOKABLE void loadLastWatched();
     Q_INVOKABLE void playEpisode(int episodeIndex);
+    // Adds the loaded title to the favourites, or removes it when it is one;
+    // isFavourite follows what the store holds afterwards.
+    Q_INVOKABLE void toggleFavourite();
 
 signals:
     void titleIdChanged();
@@ -74,6 +80,7 @@ signals:
     void sourceIndexChanged();
     void episodesChanged();
     void lastWatchedChanged();
+    void isFavouriteChanged();
     // The player is to open at this title, source and episode.
     void playRequested(const QString &titleId, int sourceIndex, int episodeIndex);
 
@@ -81,6 +88,7 @@ private:
     void fetchDetail();
     void setLoading(bool loading);
     void updateEpisodeModel();
+    void setFavourite(bool favourite);
 
     QString m_titleId;
     QJsonObject m_videoDetail;
@@ -95,4 +103,5 @@ private:
     // The watch-history entry's source and episode; -1 without one.
     int m_lastSourceIndex = -1;
     int m_lastEpisodeIndex = -1;
+    bool m_isFavourite = false;
 };

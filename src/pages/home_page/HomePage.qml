@@ -19,12 +19,15 @@ Item {
         onInitSucceeded: UpdateUtil.checkUpdate(page)
     }
 
-    // Search and history are screens of their own; the other sections show here.
+    // Search, history and favourites are screens of their own; the other
+    // sections show here.
     function activateSection(index, sectionId) {
         if (sectionId === HomePageState.SearchSection)
             page.navigation?.openSearch()
         else if (sectionId === HomePageState.HistorySection)
             page.navigation?.openHistory()
+        else if (sectionId === HomePageState.FavouritesSection)
+            page.navigation?.openFavourites()
         else
             homeState.selectSection(index)
     }

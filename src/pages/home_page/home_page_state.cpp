@@ -367,6 +367,7 @@ void HomePageState::loadCategories(std::function<void()> done)
             }
             sections.append(sectionEntry(tr("搜索"), SearchSection, QStringLiteral("search")));
             sections.append(sectionEntry(tr("历史"), HistorySection, QStringLiteral("history")));
+            sections.append(sectionEntry(tr("收藏"), FavouritesSection, QStringLiteral("favorite")));
             sections.append(sectionEntry(tr("关于"), AboutSection, QStringLiteral("info_outline")));
             setSections(sections);
         }

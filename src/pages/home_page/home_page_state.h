@@ -61,6 +61,7 @@ public:
         AboutSection = -1,
         SearchSection = -2,
         HistorySection = -3,
+        FavouritesSection = -4,
     };
     Q_ENUM(Section)
 
