@@ -155,11 +155,24 @@ QString PlayerOptions::trackLabel(const MediaTrack &track, int index, bool subti
 {
     if (!track.title.isEmpty())
         return track.title;
-    const QLocale::Language language = QLocale::codeToLanguage(track.language);
-    if (language != QLocale::AnyLanguage && language != QLocale::C) {
-        const QString name = QLocale(language).nativeLanguageName();
-        if (!name.isEmpty())
-            return name;
+    // The languages a viewer here meets most in their own words, any other by
+    // its English name; Qt's native names carry a region ("American English").
+    switch (QLocale::codeToLanguage(track.language)) {
+    case QLocale::Chinese:
+        return tr("中文");
+    case QLocale::Cantonese:
+        return tr("粤语");
+    case QLocale::English:
+        return tr("英语");
+    case QLocale::Japanese:
+        return tr("日语");
+    case QLocale::Korean:
+        return tr("韩语");
+    case QLocale::AnyLanguage:
+    case QLocale::C:
+        break;
+    default:
+        return QLocale::languageToString(QLocale::codeToLanguage(track.language));
     }
     return (subtitle ? tr("字幕 %1") : tr("音轨 %1")).arg(index + 1);
 }
