@@ -105,8 +105,8 @@ bool makeDualTrack(const QString &ffmpeg, const QString &mediaDir, QString *erro
     }
     subtitles.close();
     const QString seconds = QString::number(kDualTrackSeconds);
-    // The fastest x264 preset: three times as long as the other clip, made in
-    // about the same time.
+    // A smaller picture and the fastest x264 preset: three times as long as
+    // the other clip, made in about the same time.
     const QStringList args = {u"-hide_banner"_qs,
                               u"-loglevel"_qs,
                               u"error"_qs,
@@ -114,7 +114,7 @@ bool makeDualTrack(const QString &ffmpeg, const QString &mediaDir, QString *erro
                               u"-f"_qs,
                               u"lavfi"_qs,
                               u"-i"_qs,
-                              u"testsrc=size=640x360:rate=25:duration="_qs + seconds,
+                              u"testsrc=size=480x270:rate=25:duration="_qs + seconds,
                               u"-f"_qs,
                               u"lavfi"_qs,
                               u"-i"_qs,
