@@ -46,6 +46,9 @@ Loaded load()
     resolve(library, t.command, "mpv_command", &missing);
     resolve(library, t.command_async, "mpv_command_async", &missing);
     resolve(library, t.get_property, "mpv_get_property", &missing);
+    resolve(library, t.get_property_string, "mpv_get_property_string", &missing);
+    resolve(library, t.free, "mpv_free", &missing);
+    resolve(library, t.free_node_contents, "mpv_free_node_contents", &missing);
     resolve(library, t.set_property_async, "mpv_set_property_async", &missing);
     resolve(library, t.observe_property, "mpv_observe_property", &missing);
     resolve(library, t.wait_event, "mpv_wait_event", &missing);

@@ -47,12 +47,14 @@ public:
     }
 
     // The video's display size, as the player knows it (the core must not be
-    // asked from this thread: it may be waiting for a frame drawn here), and
-    // the largest picture worth drawing, the item's size in pixels.
-    void setSizes(QSize videoSize, QSize limit)
+    // asked from this thread: it may be waiting for a frame drawn here), the
+    // largest picture worth drawing, the item's size in pixels, and whether
+    // the picture covers the whole item (cropped to fill, or stretched).
+    void setSizes(QSize videoSize, QSize limit, bool coversItem)
     {
         m_videoSize = videoSize;
         m_limit = limit;
+        m_coversItem = coversItem;
     }
 
 private:
@@ -108,6 +110,13 @@ private:
     {
         if (m_videoSize.isEmpty())
             return m_limit;
+        // A picture that covers the item is drawn in the item's shape, for
+        // libmpv to crop or stretch the video into: about the video's
+        // resolution, and no larger than the item.
+        if (m_coversItem && !m_limit.isEmpty()) {
+            const QSize covering = m_limit.scaled(m_videoSize, Qt::KeepAspectRatioByExpanding);
+            return covering.width() > m_limit.width() ? m_limit : covering;
+        }
         if (m_limit.isEmpty() || (m_videoSize.width() <= m_limit.width() && m_videoSize.height() <= m_limit.height()))
             return m_videoSize;
         return m_videoSize.scaled(m_limit, Qt::KeepAspectRatio);
@@ -141,6 +150,7 @@ private:
     mpv_render_context *m_context = nullptr;
     QSize m_videoSize;
     QSize m_limit;
+    bool m_coversItem = false;
     std::atomic<bool> m_renderQueued{false};
 };
 
@@ -169,11 +179,13 @@ void MpvSoftwareVideoItem::setPlayer(VideoPlayer *player)
         return;
     disconnect(m_releasedConnection);
     disconnect(m_videoSizeConnection);
+    disconnect(m_shapeConnection);
     m_player = player;
     if (player) {
         // A disposed player's core is let go at once.
         m_releasedConnection = connect(player, &VideoPlayer::released, this, &MpvSoftwareVideoItem::followPlayer);
         m_videoSizeConnection = connect(player, &VideoPlayer::videoSizeChanged, this, &MpvSoftwareVideoItem::sendSizes);
+        m_shapeConnection = connect(player, &VideoPlayer::pictureShapeChanged, this, &MpvSoftwareVideoItem::sendSizes);
     }
     followPlayer();
     emit playerChanged();
@@ -197,8 +209,11 @@ void MpvSoftwareVideoItem::sendSizes()
     const qreal ratio = DisplayScale::devicePixelsPerLogical(this);
     const QSize limit = (size() * ratio).toSize();
     const QSize videoSize = m_player ? m_player->videoSize() : QSize();
+    const VideoPlayer::PictureShape shape = m_player ? m_player->pictureShape() : VideoPlayer::OriginalShape;
+    const bool coversItem = shape == VideoPlayer::FillShape || shape == VideoPlayer::StretchShape;
     QMetaObject::invokeMethod(
-        m_renderer, [renderer = m_renderer, videoSize, limit] { renderer->setSizes(videoSize, limit); },
+        m_renderer,
+        [renderer = m_renderer, videoSize, limit, coversItem] { renderer->setSizes(videoSize, limit, coversItem); },
         Qt::QueuedConnection);
 }
 

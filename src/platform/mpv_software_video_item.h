@@ -16,7 +16,8 @@ class SoftwareFrameRenderer;
 // software renderer): libmpv's software renderer draws each new frame into an
 // image on a thread of its own, at the video's size or the item's, whichever is
 // smaller, and the item shows it scaled and letterboxed to the video's aspect
-// ratio, black where there is no picture. Otherwise the same as MpvVideoItem:
+// ratio, black where there is no picture. A picture shape that covers the item
+// (filled or stretched) is drawn in the item's shape instead. Otherwise the same as MpvVideoItem:
 // the stream loads once the item has a render context for the player.
 class MpvSoftwareVideoItem : public QQuickItem {
     Q_OBJECT
@@ -50,6 +51,7 @@ private:
     QPointer<VideoPlayer> m_player;
     QMetaObject::Connection m_releasedConnection;
     QMetaObject::Connection m_videoSizeConnection;
+    QMetaObject::Connection m_shapeConnection;
     quint64 m_coreSerial = 0;
     QThread m_thread;
     SoftwareFrameRenderer *m_renderer; // lives on m_thread

@@ -21,6 +21,10 @@ enum Reply : quint64 {
     DisplayWidth,
     DisplayHeight,
     EofReached,
+    Speed,
+    TrackList,
+    AudioId,
+    SubtitleId,
     LoadCommand = 100,
 };
 
@@ -42,6 +46,51 @@ bool flagProperty(mpv_handle *handle, const char *name)
     return mpv().get_property(handle, name, MPV_FORMAT_FLAG, &value) >= 0 && value != 0;
 }
 
+// A member of a libmpv map node; nullptr when absent.
+const mpv_node *member(const mpv_node &map, const char *name)
+{
+    if (map.format != MPV_FORMAT_NODE_MAP)
+        return nullptr;
+    for (int i = 0; i < map.u.list->num; ++i) {
+        if (qstrcmp(map.u.list->keys[i], name) == 0)
+            return &map.u.list->values[i];
+    }
+    return nullptr;
+}
+
+QString textMember(const mpv_node &map, const char *name)
+{
+    const mpv_node *value = member(map, name);
+    return value && value->format == MPV_FORMAT_STRING ? QString::fromUtf8(value->u.string) : QString();
+}
+
+// Plenty for any real stream; a hostile one cannot make the lists grow without bound.
+constexpr int kMaxTracksPerKind = 32;
+constexpr qsizetype kMaxTrackText = 100;
+
+// What each picture shape sets: the aspect override, the crop, keeping the aspect.
+struct ShapeSettings {
+    const char *aspect;
+    const char *panscan;
+    const char *keepAspect;
+};
+ShapeSettings shapeSettings(VideoPlayer::PictureShape shape)
+{
+    switch (shape) {
+    case VideoPlayer::Wide16x9Shape:
+        return {"16:9", "0", "yes"};
+    case VideoPlayer::Standard4x3Shape:
+        return {"4:3", "0", "yes"};
+    case VideoPlayer::FillShape:
+        return {"-1", "1", "yes"};
+    case VideoPlayer::StretchShape:
+        return {"-1", "0", "no"};
+    case VideoPlayer::OriginalShape:
+        break;
+    }
+    return {"-1", "0", "yes"};
+}
+
 } // namespace
 
 std::shared_ptr<MpvCore> MpvCore::create(bool headless)
@@ -51,7 +100,7 @@ std::shared_ptr<MpvCore> MpvCore::create(bool headless)
     mpv_handle *handle = mpv().create();
     if (!handle)
         return nullptr;
-    const std::array<std::pair<const char *, const char *>, 16> options{{
+    const std::array<std::pair<const char *, const char *>, 17> options{{
         {"vo", headless ? "null" : "libmpv"},
         // The sound servers and devices of a Linux desktop, in libmpv's own
         // order of preference. ("auto" is not an output: naming it left every
@@ -79,6 +128,8 @@ std::shared_ptr<MpvCore> MpvCore::create(bool headless)
         // A stream opens paused; the view starts it.
         {"pause", "yes"},
         {"audio-client-name", "Solvanto"},
+        // Other speeds keep the voices' pitch (libmpv's default, said here).
+        {"audio-pitch-correction", "yes"},
     }};
     for (const auto &[name, value] : options)
         mpv().set_option_string(handle, name, value); // an option this build lacks is no loss
@@ -131,6 +182,10 @@ VideoPlayer::VideoPlayer(bool headless, QObject *parent)
     mpv().observe_property(handle, DisplayWidth, "dwidth", MPV_FORMAT_INT64);
     mpv().observe_property(handle, DisplayHeight, "dheight", MPV_FORMAT_INT64);
     mpv().observe_property(handle, EofReached, "eof-reached", MPV_FORMAT_FLAG);
+    mpv().observe_property(handle, Speed, "speed", MPV_FORMAT_DOUBLE);
+    mpv().observe_property(handle, TrackList, "track-list", MPV_FORMAT_NODE);
+    mpv().observe_property(handle, AudioId, "aid", MPV_FORMAT_INT64);
+    mpv().observe_property(handle, SubtitleId, "sid", MPV_FORMAT_INT64);
     mpv().set_wakeup_callback(handle, &VideoPlayer::wakeup, this);
 }
 
@@ -220,6 +275,98 @@ void VideoPlayer::seek(double seconds)
     const QByteArray text = QByteArray::number(target, 'f', 3);
     const char *command[] = {"seek", text.constData(), "absolute", nullptr};
     mpv().command_async(m_core->handle(), 0, command);
+}
+
+void VideoPlayer::setStringProperty(const char *name, const QByteArray &value)
+{
+    if (!m_core)
+        return;
+    const char *text = value.constData();
+    mpv().set_property_async(m_core->handle(), 0, name, MPV_FORMAT_STRING, &text);
+}
+
+void VideoPlayer::setSpeed(double speed)
+{
+    if (!m_core || !std::isfinite(speed) || speed <= 0)
+        return;
+    mpv().set_property_async(m_core->handle(), 0, "speed", MPV_FORMAT_DOUBLE, &speed);
+}
+
+void VideoPlayer::setAudioTrack(int id)
+{
+    if (id > 0)
+        setStringProperty("aid", QByteArray::number(id));
+}
+
+void VideoPlayer::setSubtitleTrack(int id)
+{
+    setStringProperty("sid", id > 0 ? QByteArray::number(id) : QByteArrayLiteral("no"));
+}
+
+void VideoPlayer::setPictureShape(PictureShape shape)
+{
+    if (!m_core)
+        return;
+    const ShapeSettings settings = shapeSettings(shape);
+    setStringProperty("video-aspect-override", settings.aspect);
+    setStringProperty("panscan", settings.panscan);
+    setStringProperty("keepaspect", settings.keepAspect);
+    if (m_pictureShape != shape) {
+        m_pictureShape = shape;
+        emit pictureShapeChanged();
+    }
+}
+
+QString VideoPlayer::mpvProperty(const char *name) const
+{
+    if (!m_core)
+        return QString();
+    char *text = mpv().get_property_string(m_core->handle(), name);
+    if (!text)
+        return QString();
+    const QString value = QString::fromUtf8(text);
+    mpv().free(text);
+    return value;
+}
+
+void VideoPlayer::readTrackList(const mpv_node &list)
+{
+    QList<MediaTrack> audio, subtitles;
+    if (list.format == MPV_FORMAT_NODE_ARRAY) {
+        for (int i = 0; i < list.u.list->num; ++i) {
+            const mpv_node &entry = list.u.list->values[i];
+            const mpv_node *id = member(entry, "id");
+            if (!id || id->format != MPV_FORMAT_INT64 || id->u.int64 < 1 || id->u.int64 > 1'000'000)
+                continue;
+            const QString type = textMember(entry, "type");
+            QList<MediaTrack> *tracks = type == QLatin1String("audio") ? &audio
+                                        : type == QLatin1String("sub") ? &subtitles
+                                                                       : nullptr;
+            if (!tracks || tracks->size() >= kMaxTracksPerKind)
+                continue;
+            const mpv_node *isDefault = member(entry, "default");
+            tracks->append({.id = int(id->u.int64),
+                            .language = textMember(entry, "lang").left(kMaxTrackText),
+                            .title = textMember(entry, "title").left(kMaxTrackText),
+                            .isDefault = isDefault && isDefault->format == MPV_FORMAT_FLAG && isDefault->u.flag});
+        }
+    }
+    if (audio == m_audioTracks && subtitles == m_subtitleTracks)
+        return;
+    m_audioTracks = audio;
+    m_subtitleTracks = subtitles;
+    emit tracksChanged();
+}
+
+void VideoPlayer::setTrackId(int *track, const void *data, bool known)
+{
+    // "no" (nothing chosen) arrives as a value that is not a number.
+    const qint64 id = known ? *static_cast<const int64_t *>(data) : 0;
+    const int value = id > 0 && id <= 1'000'000 ? int(id) : 0;
+    if (*track == value)
+        return;
+    *track = value;
+    emit selectedTracksChanged();
 }
 
 void VideoPlayer::dispose()
@@ -318,6 +465,22 @@ void VideoPlayer::handleEvent(const mpv_event &event)
         case EofReached:
             m_eof = known && *static_cast<const int *>(property->data) != 0;
             setPlayingState(m_paused, m_eof);
+            break;
+        case Speed:
+            if (known && *static_cast<const double *>(property->data) != m_speed) {
+                m_speed = *static_cast<const double *>(property->data);
+                emit speedChanged();
+            }
+            break;
+        case TrackList:
+            readTrackList(known && property->format == MPV_FORMAT_NODE ? *static_cast<const mpv_node *>(property->data)
+                                                                       : mpv_node{});
+            break;
+        case AudioId:
+            setTrackId(&m_audioTrack, property->data, known && property->format == MPV_FORMAT_INT64);
+            break;
+        case SubtitleId:
+            setTrackId(&m_subtitleTrack, property->data, known && property->format == MPV_FORMAT_INT64);
             break;
         case DisplayWidth:
         case DisplayHeight:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -12,6 +13,7 @@
 
 struct mpv_handle;
 struct mpv_event;
+struct mpv_node;
 
 // One libmpv core. Shared between the player and the view's renderer, because the
 // renderer must free its render context (on the render thread) before the core is
@@ -41,6 +43,15 @@ private:
     quint64 m_serial;
 };
 
+// An audio or subtitle track of the stream, as libmpv lists it (`track-list`).
+struct MediaTrack {
+    int id = 0; // what `aid` / `sid` take
+    QString language; // as the file names it ("chi", "eng"), may be empty
+    QString title; // may be empty
+    bool isDefault = false;
+    bool operator==(const MediaTrack &) const = default;
+};
+
 // The video player for network (or local) streams: HLS, MP4, whatever libmpv plays.
 // open() loads the stream paused; initialized() says it is ready (first frame decoded,
 // duration and size known) or initializationFailed() says it never will be. The state
@@ -63,8 +74,19 @@ class VideoPlayer : public QObject {
     Q_PROPERTY(QSize videoSize READ videoSize NOTIFY videoSizeChanged)
     Q_PROPERTY(bool isInitialized READ isInitialized NOTIFY isInitializedChanged)
     Q_PROPERTY(bool headless READ headless CONSTANT)
+    // Playback speed, 1.0 normal; the sound keeps its pitch at other speeds.
+    Q_PROPERTY(double speed READ speed NOTIFY speedChanged)
+    // The tracks of the loaded stream, and the ids of those playing (0: none).
+    Q_PROPERTY(int audioTrack READ audioTrack NOTIFY selectedTracksChanged)
+    Q_PROPERTY(int subtitleTrack READ subtitleTrack NOTIFY selectedTracksChanged)
+    Q_PROPERTY(PictureShape pictureShape READ pictureShape NOTIFY pictureShapeChanged)
 
 public:
+    // How the picture fills the view: the stream's own aspect, a forced 16:9 or
+    // 4:3, cropped to fill the view, or stretched over it.
+    enum PictureShape { OriginalShape, Wide16x9Shape, Standard4x3Shape, FillShape, StretchShape };
+    Q_ENUM(PictureShape)
+
     // Headless players have no picture and no sound (tests, measurements).
     explicit VideoPlayer(QObject *parent = nullptr);
     VideoPlayer(bool headless, QObject *parent);
@@ -89,6 +111,14 @@ public:
     // Stops playback and lets go of the core; the player stays a quiet, empty object.
     Q_INVOKABLE void dispose();
 
+    // These apply at once or, before the stream is loaded, to the stream when it
+    // comes; each is read back from libmpv as it changes.
+    void setSpeed(double speed);
+    // An id from audioTracks() / subtitleTracks(); a subtitle id of 0 turns them off.
+    void setAudioTrack(int id);
+    void setSubtitleTrack(int id);
+    void setPictureShape(PictureShape shape);
+
     // Seconds; 0 while unknown. A value the stream reports that is not a finite
     // number from 0 to kMaxSeconds counts as unknown.
     double position() const { return m_position; }
@@ -102,6 +132,15 @@ public:
     bool isInitialized() const { return m_initialized; }
     bool headless() const { return m_headless; }
     bool isDisposed() const { return m_disposed; }
+    double speed() const { return m_speed; }
+    QList<MediaTrack> audioTracks() const { return m_audioTracks; }
+    QList<MediaTrack> subtitleTracks() const { return m_subtitleTracks; }
+    int audioTrack() const { return m_audioTrack; }
+    int subtitleTrack() const { return m_subtitleTrack; }
+    PictureShape pictureShape() const { return m_pictureShape; }
+    // libmpv's own current value of a property or option as text ("" when it
+    // has none, or without a core): what the settings above did, as libmpv sees it.
+    QString mpvProperty(const char *name) const;
 
     // For MpvVideoItem: the core to draw (nullptr when headless or disposed), and the
     // report that a render context for the core with this serial exists (or failed).
@@ -123,6 +162,10 @@ signals:
     void released();
     // A seek has landed: position() is already the new one.
     void seeked();
+    void speedChanged();
+    void tracksChanged();
+    void selectedTracksChanged();
+    void pictureShapeChanged();
 
 private:
     void drainEvents();
@@ -135,6 +178,9 @@ private:
     void setVideoSize(const QSize &size);
     void publishPosition();
     void updatePositionTimer();
+    void readTrackList(const mpv_node &list);
+    void setTrackId(int *track, const void *data, bool known);
+    void setStringProperty(const char *name, const QByteArray &value);
     static void wakeup(void *context);
 
     std::shared_ptr<MpvCore> m_core;
@@ -156,6 +202,12 @@ private:
     double m_latestTimePos = 0;
     double m_duration = 0;
     QSize m_videoSize;
+    double m_speed = 1.0;
+    QList<MediaTrack> m_audioTracks;
+    QList<MediaTrack> m_subtitleTracks;
+    int m_audioTrack = 0;
+    int m_subtitleTrack = 0;
+    PictureShape m_pictureShape = OriginalShape;
     QTimer m_positionTimer;
     std::atomic<bool> m_drainQueued{false};
 

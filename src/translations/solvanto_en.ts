@@ -140,7 +140,7 @@
     </message>
     <message>
         <source>服务器返回的内容无法识别</source>
-        <translation>The server's answer could not be read.</translation>
+        <translation>The server&apos;s answer could not be read.</translation>
     </message>
 </context>
 <context>
@@ -311,6 +311,40 @@
     </message>
 </context>
 <context>
+    <name>OptionList</name>
+    <message>
+        <source>左右键调整，5 秒一档</source>
+        <translation>Left/Right: 5 s steps</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsRow</name>
+    <message>
+        <source>播放设置</source>
+        <translation>Playback</translation>
+    </message>
+    <message>
+        <source>倍速</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>音轨</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>字幕</source>
+        <translation>Subtitles</translation>
+    </message>
+    <message>
+        <source>画面</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>跳过片头/片尾</source>
+        <translation>Skip opening/ending</translation>
+    </message>
+</context>
+<context>
     <name>Pagination</name>
     <message>
         <source>上一页</source>
@@ -356,10 +390,89 @@
     </message>
 </context>
 <context>
+    <name>PlayerOptions</name>
+    <message>
+        <source>铺满</source>
+        <translation>Fill</translation>
+    </message>
+    <message>
+        <source>拉伸</source>
+        <translation>Stretch</translation>
+    </message>
+    <message>
+        <source>原始比例</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>倍速</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>音轨</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>字幕</source>
+        <translation>Subtitles</translation>
+    </message>
+    <message>
+        <source>画面</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>跳过片头/片尾</source>
+        <translation>Skip opening/ending</translation>
+    </message>
+    <message>
+        <source>中文</source>
+        <translation>Chinese</translation>
+    </message>
+    <message>
+        <source>粤语</source>
+        <translation>Cantonese</translation>
+    </message>
+    <message>
+        <source>英语</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>日语</source>
+        <translation>Japanese</translation>
+    </message>
+    <message>
+        <source>韩语</source>
+        <translation>Korean</translation>
+    </message>
+    <message>
+        <source>字幕 %1</source>
+        <translation>Subtitles %1</translation>
+    </message>
+    <message>
+        <source>音轨 %1</source>
+        <translation>Audio %1</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>片头 %1 秒</source>
+        <translation>Opening %1 s</translation>
+    </message>
+    <message>
+        <source>片尾 %1 秒</source>
+        <translation>Ending %1 s</translation>
+    </message>
+</context>
+<context>
     <name>ProgressPanel</name>
     <message>
         <source>本集已播完</source>
         <translation>Episode finished</translation>
+    </message>
+    <message>
+        <source>即将跳过片尾</source>
+        <translation>About to skip the ending</translation>
     </message>
 </context>
 <context>

@@ -256,6 +256,7 @@ private slots:
              stateRoles<VideoPageState>("sources")},
             {"SidePanel.qml", "panel.pageState.episodes", "VideoPageState.episodes",
              stateRoles<VideoPageState>("episodes")},
+            {"OptionList.qml", "list.options.choices", "PlayerOptions.choices", rowRoles<OptionChoice>()},
         };
         // The children a row holds are the lists the table names by row type.
         QCOMPARE(rowRoles<Rows::HomeRow>()().value(Rows::HomeRow::Titles), QByteArray("titles"));

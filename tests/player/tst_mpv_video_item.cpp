@@ -151,6 +151,45 @@ private slots:
         QVERIFY(near(image.pixel(20, 20), QColor(0x80, 0x80, 0x80)));
     }
 
+    // Each picture shape, set while the 16:9 stream plays in the 4:3 item, as
+    // this renderer draws it: the bar above the picture goes when the picture
+    // is forced to 4:3, cropped to fill or stretched; cropping cuts off the
+    // stream's black left edge, the others keep it.
+    void pictureShapes_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<bool>("barAbove");
+        QTest::addColumn<bool>("leftEdgeShown");
+        QTest::newRow("original") << int(VideoPlayer::OriginalShape) << true << true;
+        QTest::newRow("16:9") << int(VideoPlayer::Wide16x9Shape) << true << true;
+        QTest::newRow("4:3") << int(VideoPlayer::Standard4x3Shape) << false << true;
+        QTest::newRow("fill") << int(VideoPlayer::FillShape) << false << false;
+        QTest::newRow("stretch") << int(VideoPlayer::StretchShape) << false << true;
+    }
+
+    void pictureShapes()
+    {
+        QFETCH(int, shape);
+        QFETCH(bool, barAbove);
+        QFETCH(bool, leftEdgeShown);
+        VideoPlayer player(false, nullptr);
+        QSignalSpy ready(&player, &VideoPlayer::initialized);
+        show(&player);
+        player.open(served(QStringLiteral("/media/clip.mp4")));
+        QVERIFY(ready.wait(20000));
+        player.play();
+        QTRY_VERIFY_WITH_TIMEOUT(player.position() > 0.5, 10000);
+        player.setPictureShape(VideoPlayer::PictureShape(shape));
+        const QPoint aboveCentre(kItem.x() + int(kItem.width() * 0.55), kItem.y() + 20);
+        const QPoint leftEdge(kItem.x() + 8, kItem.y() + 100);
+        const auto drawn = [&] {
+            const QImage image = grab(QStringLiteral("shape%1").arg(shape));
+            return near(image.pixel(aboveCentre), Qt::black) == barAbove
+                   && near(image.pixel(leftEdge), Qt::black) == leftEdgeShown;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(drawn(), 5000);
+    }
+
     // The warm-up draws its synthetic frame once, lets go of its core, and a
     // second one (the next detail screen) makes no player at all. `running`
     // and `finished` tell the screen when to draw the rest of its warm-up and

@@ -164,6 +164,37 @@ private slots:
         QTRY_VERIFY(player->isPlaying() && player->position() < 5.0);
     }
 
+    // The demo's two-track stream as libmpv lists it: both audio tracks by
+    // language, the default one playing, and the subtitle track, which the
+    // player turns off and on again.
+    void tracksOfTheStream()
+    {
+        auto player = initialisedPlayer(served(QStringLiteral("/media/dual.mp4")));
+        QVERIFY(player);
+        const QList<MediaTrack> audio{{1, QStringLiteral("chi"), QString(), true},
+                                      {2, QStringLiteral("eng"), QString(), false}};
+        QTRY_COMPARE(player->audioTracks(), audio);
+        QCOMPARE(player->subtitleTracks().size(), 1);
+        QCOMPARE(player->subtitleTracks().first().language, QString("chi"));
+        QTRY_COMPARE(player->audioTrack(), 1);
+        QTRY_COMPARE(player->subtitleTrack(), 1);
+
+        QSignalSpy selected(player.get(), &VideoPlayer::selectedTracksChanged);
+        player->setSubtitleTrack(0);
+        QTRY_COMPARE(player->subtitleTrack(), 0);
+        QCOMPARE(player->mpvProperty("sid"), QString("no"));
+        player->setAudioTrack(2);
+        QTRY_COMPARE(player->audioTrack(), 2);
+        player->setSubtitleTrack(1);
+        QTRY_COMPARE(player->subtitleTrack(), 1);
+        QVERIFY(selected.count() >= 3);
+        // The 10-second clip has one audio track and no subtitles.
+        auto single = initialisedPlayer(served(QStringLiteral("/media/clip.mp4")));
+        QVERIFY(single);
+        QTRY_COMPARE(single->audioTracks().size(), 1);
+        QVERIFY(single->subtitleTracks().isEmpty());
+    }
+
     void unplayableStreamsFailToInitialise_data()
     {
         QTest::addColumn<QString>("url");

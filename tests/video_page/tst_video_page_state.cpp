@@ -1,5 +1,8 @@
 #include "catalogue_fixture.h"
+#include "common/skip_times.h"
 #include "common/watch_history.h"
+#include "player_options.h"
+#include "sample_catalogue.h"
 #include "log_capture.h"
 #include "platform/preferences.h"
 #include "video_page_state.h"
@@ -550,6 +553,153 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(state->player()->isPlaying() && state->player()->position() >= 0.5, 5000);
         const double position = state->player()->position();
         QVERIFY2(position >= from && position < below, qPrintable(QString::number(position)));
+    }
+
+    // The demo's two-track title, started at its first episode, its stream
+    // initialised and playing.
+    std::unique_ptr<VideoPageState> openTwoTrackTitle(int episode = 0)
+    {
+        auto state = std::make_unique<VideoPageState>();
+        state->setTitleId(QString::number(SampleCatalogue::kTwoTrackTitleId));
+        state->start(0, episode);
+        if (!QTest::qWaitFor([&] { return state->playerReady() && state->player()->isPlaying(); }, 10000))
+            return nullptr;
+        return state;
+    }
+
+    // Each entry of each option list, chosen as OK chooses it, read back from
+    // libmpv itself; speed and picture shape carry over to the next episode's
+    // player, the tracks start there as the stream has them.
+    void optionsReachLibmpv_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QStringList>("expected"); // property=value, as libmpv says it
+        QTest::addColumn<bool>("lasts");
+        const auto list = [](PlayerOptions::List l) { return int(l); };
+        // clang-format off
+        QTest::newRow("speed 1.5") << list(PlayerOptions::SpeedList) << "1.5×"
+                                   << QStringList{"speed=1.500000", "audio-pitch-correction=yes"} << true;
+        QTest::newRow("speed 0.5") << list(PlayerOptions::SpeedList) << "0.5×" << QStringList{"speed=0.500000"} << true;
+        QTest::newRow("second audio track") << list(PlayerOptions::AudioList) << "英语"
+                                            << QStringList{"aid=2"} << false;
+        QTest::newRow("subtitles off") << list(PlayerOptions::SubtitleList) << "关闭" << QStringList{"sid=no"} << false;
+        QTest::newRow("16:9") << list(PlayerOptions::PictureList) << "16:9"
+                              << QStringList{"video-aspect-override=1.777778", "panscan=0.000000", "keepaspect=yes"}
+                              << true;
+        QTest::newRow("4:3") << list(PlayerOptions::PictureList) << "4:3"
+                             << QStringList{"video-aspect-override=1.333333", "panscan=0.000000", "keepaspect=yes"}
+                             << true;
+        QTest::newRow("fill") << list(PlayerOptions::PictureList) << "铺满"
+                              << QStringList{"video-aspect-override=-1.000000", "panscan=1.000000", "keepaspect=yes"}
+                              << true;
+        QTest::newRow("stretch") << list(PlayerOptions::PictureList) << "拉伸"
+                                 << QStringList{"video-aspect-override=-1.000000", "panscan=0.000000", "keepaspect=no"}
+                                 << true;
+        // clang-format on
+    }
+
+    void optionsReachLibmpv()
+    {
+        QFETCH(int, list);
+        QFETCH(QString, entry);
+        QFETCH(QStringList, expected);
+        QFETCH(bool, lasts);
+        PlayerOptions::resetSession();
+        const auto normalAgain = qScopeGuard([] { PlayerOptions::resetSession(); });
+        auto state = openTwoTrackTitle();
+        QVERIFY(state);
+        PlayerOptions *options = state->options();
+        // The stream's own choice first: the default audio track, its subtitles on.
+        QTRY_VERIFY(options->hasAudioChoice() && options->hasSubtitleChoice());
+        QCOMPARE(state->player()->mpvProperty("aid"), QString("1"));
+        QCOMPARE(state->player()->mpvProperty("sid"), QString("1"));
+
+        options->open(PlayerOptions::List(list));
+        QCOMPARE(int(options->openList()), list);
+        QStringList labels;
+        for (const OptionChoice &choice : static_cast<RowListModel<OptionChoice> *>(options->choices())->rows())
+            labels << choice.label;
+        const int index = int(labels.indexOf(entry));
+        QVERIFY2(index >= 0, qPrintable(labels.join(", ")));
+        options->choose(index);
+        QCOMPARE(options->openList(), PlayerOptions::NoList);
+        for (const QString &setting : expected) {
+            const QString name = setting.section('=', 0, 0);
+            QTRY_COMPARE(state->player()->mpvProperty(name.toUtf8().constData()), setting.section('=', 1));
+        }
+
+        state->playEpisode(1);
+        QTRY_VERIFY_WITH_TIMEOUT(state->playerReady() && state->player()->isPlaying(), 10000);
+        for (const QString &setting : expected) {
+            const QString name = setting.section('=', 0, 0);
+            const QString value = state->player()->mpvProperty(name.toUtf8().constData());
+            QCOMPARE(value == setting.section('=', 1), lasts || name == "audio-pitch-correction");
+        }
+    }
+
+    // Where an episode starts with the title's opening length set (10 s of the
+    // 30 s stream): after the opening unless it resumes later.
+    void skipRuleStartPosition_data()
+    {
+        QTest::addColumn<int>("opening");
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<double>("from");
+        QTest::newRow("no skip, fresh") << 0 << qint64(0) << 0.0;
+        QTest::newRow("no skip, resuming") << 0 << qint64(7) << 7.0;
+        QTest::newRow("skip, fresh episode") << 10 << qint64(0) << 10.0;
+        QTest::newRow("skip, resuming later") << 10 << qint64(20) << 20.0;
+        QTest::newRow("skip, resuming inside the opening") << 10 << qint64(7) << 10.0;
+    }
+
+    void skipRuleStartPosition()
+    {
+        QFETCH(int, opening);
+        QFETCH(qint64, stored);
+        QFETCH(double, from);
+        const QString id = QString::number(SampleCatalogue::kTwoTrackTitleId);
+        QVERIFY(SkipTimes::store(id, {opening, 0}));
+        const auto offAgain = qScopeGuard([id] { SkipTimes::store(id, {}); });
+        Preferences::instance().remove(WatchHistory::progressKey(id, 0, 0));
+        WatchHistory::storeProgress(WatchHistory::progressKey(id, 0, 0), stored);
+        auto state = openTwoTrackTitle();
+        QVERIFY(state);
+        QTRY_VERIFY(state->player()->position() >= 0.3);
+        const double position = state->player()->position();
+        QVERIFY2(position >= from && position < from + 2.5, qPrintable(QString::number(position)));
+    }
+
+    // The ending's start, with another episode after it: the notice shows and
+    // goes after kEndingNoticeMs; the episode plays on, none starts by itself.
+    // The last episode has no ending notice.
+    void endingNotice_data()
+    {
+        QTest::addColumn<int>("episode");
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("first of three") << 0 << true;
+        QTest::newRow("last") << SampleCatalogue::kTwoTrackEpisodes - 1 << false;
+    }
+
+    void endingNotice()
+    {
+        QFETCH(int, episode);
+        QFETCH(bool, announced);
+        const QString id = QString::number(SampleCatalogue::kTwoTrackTitleId);
+        QVERIFY(SkipTimes::store(id, {0, 10}));
+        const auto offAgain = qScopeGuard([id] { SkipTimes::store(id, {}); });
+        auto state = openTwoTrackTitle(episode);
+        QVERIFY(state);
+        QSignalSpy started(state.get(), &VideoPageState::endingStarted);
+        state->player()->seek(18.5);
+        QTRY_VERIFY(state->player()->position() > 18.4);
+        QVERIFY(!state->endingNotice());
+        QTRY_VERIFY_WITH_TIMEOUT(state->player()->position() > 20.3, 5000);
+        QCOMPARE(state->endingNotice(), announced);
+        QCOMPARE(started.count(), announced ? 1 : 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!state->endingNotice(), VideoPageState::kEndingNoticeMs + 1000);
+        QCOMPARE(state->episodeIndex(), episode);
+        QVERIFY(state->player()->isPlaying());
+        QCOMPARE(started.count(), announced ? 1 : 0);
     }
 
     void webEpisodes()

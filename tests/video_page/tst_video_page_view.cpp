@@ -4,7 +4,10 @@
 #include "catalogue_fixture.h"
 #include "item_search.h"
 #include "navigation_window.h"
+#include "common/skip_times.h"
 #include "common/watch_history.h"
+#include "player_options.h"
+#include "sample_catalogue.h"
 #include "marquee_text_state.h"
 #include "platform/preferences.h"
 #include "spatial_navigator.h"
@@ -17,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -445,6 +449,86 @@ private slots:
         QVERIFY(!item("episodeEndedText")->isVisible());
         // Playing again, the controls hide as usual.
         QTRY_VERIFY(!s->showControls());
+    }
+
+    // The demo's two-track title, playing.
+    bool twoTrackTitlePlaying()
+    {
+        QMetaObject::invokeMethod(navigation(), "openPlayer",
+                                  Q_ARG(QVariant, QString::number(SampleCatalogue::kTwoTrackTitleId)),
+                                  Q_ARG(QVariant, 0), Q_ARG(QVariant, 0));
+        return QTest::qWaitFor([&] { return state()->playerReady() && state()->player()->isPlaying(); }, 10000);
+    }
+
+    void keyClick(int key)
+    {
+        sendKey(QEvent::KeyPress, key);
+        sendKey(QEvent::KeyRelease, key);
+    }
+
+    // The option row by remote: Down from the last episode reaches it, OK opens
+    // a list on the entry that applies, Up and Down move in it and never out,
+    // OK applies and closes it, Back closes it and not the player; the focus
+    // goes back to the tile each time. The track tiles show for this stream.
+    void optionListByRemote()
+    {
+        PlayerOptions::resetSession();
+        const auto normalAgain = qScopeGuard([] { PlayerOptions::resetSession(); });
+        QVERIFY(twoTrackTitlePlaying());
+        QTRY_VERIFY(item("audioTile")->isVisible() && item("subtitleTile")->isVisible());
+        QVERIFY(!item("speedText")->isVisible());
+
+        keyClick(Qt::Key_Left);
+        for (int i = 0; i < SampleCatalogue::kTwoTrackEpisodes; ++i)
+            keyClick(Qt::Key_Down);
+        QVERIFY(focusedTile());
+        QCOMPARE(focusedTile()->parentItem(), item("speedTile")->parentItem());
+        item("speedTile")->forceActiveFocus();
+        QCOMPARE(textOf(item("optionCaption")), QString("倍速"));
+
+        keyClick(Qt::Key_Return);
+        QVERIFY(item("optionList")->isVisible());
+        QCOMPARE(textOf(item("optionListTitle")), QString("倍速"));
+        QCOMPARE(focusedTile(), item("optionEntry2")); // 1.0×
+        for (int key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down})
+            keyClick(key);
+        QCOMPARE(focusedTile(), item("optionEntry4"));
+        keyClick(Qt::Key_Right); // nothing to adjust here, and the focus stays
+        QCOMPARE(focusedTile(), item("optionEntry4"));
+        keyClick(Qt::Key_Return);
+        QVERIFY(!item("optionList")->isVisible());
+        QCOMPARE(focusedTile(), item("speedTile"));
+        QTRY_COMPARE(state()->player()->mpvProperty("speed"), QString("1.500000"));
+        QVERIFY(item("speedText")->isVisible());
+        QCOMPARE(textOf(item("speedText")), QString("1.5×"));
+
+        keyClick(Qt::Key_Return);
+        QVERIFY(item("optionList")->isVisible());
+        keyClick(Qt::Key_Escape);
+        QCOMPARE(depth(), 2);
+        QVERIFY(!item("optionList")->isVisible());
+        QCOMPARE(focusedTile(), item("speedTile"));
+        QCOMPARE(state()->player()->mpvProperty("speed"), QString("1.500000"));
+    }
+
+    // With the title's ending length set, its start gives next episode the
+    // focus and shows "即将跳过片尾"; the episode plays on.
+    void endingFocusesNextEpisode()
+    {
+        const QString id = QString::number(SampleCatalogue::kTwoTrackTitleId);
+        QVERIFY(SkipTimes::store(id, {0, 10}));
+        const auto offAgain = qScopeGuard([id] { SkipTimes::store(id, {}); });
+        QVERIFY(twoTrackTitlePlaying());
+        VideoPageState *s = state();
+        s->player()->seek(19.0);
+        QTRY_VERIFY_WITH_TIMEOUT(s->endingNotice(), 5000);
+        QCOMPARE(focusedTile(), item("nextButton"));
+        QVERIFY(item("episodeEndedText")->isVisible());
+        QCOMPARE(textOf(item("episodeEndedText")), QString("即将跳过片尾"));
+        QVERIFY(s->showControls());
+        QCOMPARE(s->episodeIndex(), 0);
+        keyClick(Qt::Key_Return);
+        QCOMPARE(s->episodeIndex(), 1);
     }
 
     // A remote's next and previous keys do what the dimmed or enabled buttons do.

@@ -37,6 +37,11 @@ Item {
             if (panel.pageState.episodeEnded && panel.pageState.hasNextEpisode && nextButton.visible)
                 nextButton.forceActiveFocus()
         }
+        // So does the start of the ending, when the title's ending length is set.
+        function onEndingStarted() {
+            if (nextButton.visible)
+                nextButton.forceActiveFocus()
+        }
     }
 
     SoftShadow {
@@ -103,12 +108,24 @@ Item {
                             color: Theme.primaryText
                             font.pixelSize: Theme.smallSize
                         }
+                        // The speed, while it is not the normal one.
+                        Text {
+                            objectName: "speedText"
+                            anchors.left: positionText.right
+                            anchors.leftMargin: Theme.spaceS
+                            visible: text !== ""
+                            text: panel.pageState.options.speedText
+                            textFormat: Text.PlainText
+                            color: Theme.notice
+                            font.pixelSize: Theme.smallSize
+                            font.bold: true
+                        }
                         // The end of the episode, said once, between the two times.
                         Text {
                             objectName: "episodeEndedText"
                             anchors.centerIn: parent
-                            visible: panel.pageState.episodeEnded
-                            text: qsTr("本集已播完")
+                            visible: panel.pageState.episodeEnded || panel.pageState.endingNotice
+                            text: panel.pageState.episodeEnded ? qsTr("本集已播完") : qsTr("即将跳过片尾")
                             textFormat: Text.PlainText
                             color: Theme.notice
                             font.pixelSize: Theme.bodySize

@@ -4,9 +4,10 @@ import Solvanto.Core
 import Solvanto.Widgets
 import Solvanto.Player
 
-// The player's left column: logo, a way back, the title, the play sources and
-// the current source's episodes. The current source and episode are marked;
-// a source starts at its first episode, an episode restarts where it was left.
+// The player's left column: logo, a way back, the title, the play sources,
+// the current source's episodes and under them the option tiles, whose lists
+// open over the episodes. The current source and episode are marked; a source
+// starts at its first episode, an episode restarts where it was left.
 Rectangle {
     id: panel
 
@@ -179,7 +180,9 @@ Rectangle {
         objectName: "episodeList"
         x: Theme.spaceS
         anchors.top: top.bottom
-        anchors.bottom: parent.bottom
+        // As tall as its episodes, up to the room above the option tiles,
+        // which follow right under it: Down from the last episode reaches them.
+        height: Math.min(contentHeight, panel.height - top.height - optionsRow.height - 2 * Theme.spaceM)
         width: panel.width - 2 * Theme.spaceS
         clip: true
         cacheBuffer: 400
@@ -210,6 +213,46 @@ Rectangle {
         Connections {
             target: panel.pageState
             function onEpisodeIndexChanged() { episodeList.showCurrent() }
+        }
+    }
+
+    OptionsRow {
+        id: optionsRow
+        objectName: "optionsRow"
+        x: Theme.spaceS
+        anchors.top: episodeList.bottom
+        anchors.topMargin: Theme.spaceM
+        options: panel.pageState.options
+    }
+
+    OptionList {
+        id: optionList
+        objectName: "optionList"
+        x: Theme.spaceS
+        width: panel.width - 2 * Theme.spaceS
+        anchors.bottom: optionsRow.top
+        anchors.bottomMargin: Theme.spaceXS
+        z: 5
+        visible: false
+        options: panel.pageState.options
+    }
+
+    // The focus goes into a list as it opens, follows its highlight, and
+    // returns to the tile that opened it when it closes.
+    Connections {
+        target: panel.pageState.options
+        function onOpenListChanged() {
+            const open = panel.pageState.options.openList !== PlayerOptions.NoList
+            const hadFocus = optionList.activeFocus
+            optionList.visible = open
+            if (open)
+                optionList.focusChoice()
+            else if (hadFocus)
+                optionsRow.opener.forceActiveFocus()
+        }
+        function onChoiceIndexChanged() {
+            if (optionList.activeFocus)
+                optionList.focusChoice()
         }
     }
 }

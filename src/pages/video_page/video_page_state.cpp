@@ -2,6 +2,7 @@
 
 #include "common/api.h"
 #include "common/debug_log.h"
+#include "common/skip_times.h"
 #include "common/text_limits.h"
 #include "common/watch_history.h"
 #include "platform/memory_trim.h"
@@ -23,7 +24,11 @@ VideoPageState::VideoPageState(QObject *parent)
     , m_sourceModel(new RowListModel<Rows::Source>(this))
     , m_episodeModel(new RowListModel<Rows::Episode>(this))
     , m_wakeLock(new WakeLock(this))
+    , m_options(new PlayerOptions(this))
 {
+    m_endingNoticeTimer.setSingleShot(true);
+    m_endingNoticeTimer.setInterval(kEndingNoticeMs);
+    connect(&m_endingNoticeTimer, &QTimer::timeout, this, [this] { setEndingNotice(false); });
     connect(this, &VideoPageState::sourcesChanged, this, &VideoPageState::updateSourceModel);
     connect(this, &VideoPageState::episodesChanged, this, &VideoPageState::updateEpisodeModel);
     m_hideTimer.setSingleShot(true);
@@ -145,6 +150,7 @@ void VideoPageState::setFullScreen(bool fullScreen)
 
 void VideoPageState::start(int sourceIndex, int episodeIndex)
 {
+    m_options->setTitleId(m_titleId);
     m_sourceIndex = qMax(0, sourceIndex);
     m_episodeIndex = qMax(0, episodeIndex);
     emit sourceIndexChanged();
@@ -310,6 +316,10 @@ void VideoPageState::disposePlayer()
     discardPlayer(player);
     m_webUrl.clear();
     m_progressKey.clear();
+    m_options->setPlayer(nullptr);
+    m_endingReached = false;
+    m_endingNoticeTimer.stop();
+    setEndingNotice(false);
     if (m_episodeEnded) {
         m_episodeEnded = false;
         emit episodeEndedChanged();
@@ -333,6 +343,8 @@ void VideoPageState::initVideoPlayer(const QString &url, VideoPlayer *standby)
     }
     VideoPlayer *player = standby ? standby : new VideoPlayer(this);
     m_player = player;
+    // The session's speed and picture shape apply from the first frame.
+    m_options->setPlayer(player);
     // The player is the context: once it is replaced or released, its late
     // initialisation is dropped and touches nothing.
     player->open(address, player, [this, player](const QString &error) {
@@ -351,8 +363,10 @@ void VideoPageState::initVideoPlayer(const QString &url, VideoPlayer *standby)
         // An episode watched to (nearly) its end starts over instead of showing its last frame.
         const qint64 resumeAt
             = WatchHistory::startPosition(WatchHistory::resumePosition(m_progressKey), player->duration());
-        if (resumeAt > 0)
-            player->seek(double(resumeAt));
+        // With the title's opening set, a fresh episode starts after it.
+        const double startAt = SkipTimes::startPosition(double(resumeAt), m_options->skipLengths(), player->duration());
+        if (startAt > 0)
+            player->seek(startAt);
         player->play();
         connect(player, &VideoPlayer::changed, this, &VideoPageState::onPlayerChanged);
         connect(player, &VideoPlayer::seeked, this, &VideoPageState::writeProgress);
@@ -379,8 +393,33 @@ void VideoPageState::initWebView(const QString &url)
         setPlayFailed(true);
 }
 
+void VideoPageState::setEndingNotice(bool notice)
+{
+    if (m_endingNotice == notice)
+        return;
+    m_endingNotice = notice;
+    emit endingNoticeChanged();
+}
+
+void VideoPageState::checkEnding()
+{
+    if (!m_player || !m_playerReady || m_endingReached || !hasNextEpisode())
+        return;
+    const double endingStart = SkipTimes::endingStart(m_options->skipLengths(), m_player->duration());
+    if (endingStart < 0 || m_player->position() < endingStart)
+        return;
+    m_endingReached = true;
+    setEndingNotice(true);
+    m_endingNoticeTimer.start();
+    resetHideTimer();
+    emit endingStarted();
+}
+
 void VideoPageState::onPlayerChanged()
 {
+    if (!m_player)
+        return;
+    checkEnding();
     if (!m_player)
         return;
     const qint64 seconds = storedSeconds(m_player->position());
@@ -532,6 +571,10 @@ bool VideoPageState::backButton()
 
 bool VideoPageState::refuseBack()
 {
+    if (m_options->openList() != PlayerOptions::NoList) {
+        m_options->closeList();
+        return true;
+    }
     if (!m_isFullScreen)
         return false;
     setFullScreen(false);

@@ -12,6 +12,7 @@
 
 #include "common/title.h"
 #include "list_rows.h"
+#include "player_options.h"
 #include "video_player.h"
 
 class WakeLock;
@@ -58,6 +59,12 @@ class VideoPageState : public QObject {
     Q_PROPERTY(bool isFullScreen READ isFullScreen WRITE setFullScreen NOTIFY isFullScreenChanged)
     Q_PROPERTY(QString appNotice READ appNotice NOTIFY appNoticeChanged)
     Q_PROPERTY(bool wakeLockActive READ wakeLockActive NOTIFY wakeLockActiveChanged)
+    // Speed, tracks, picture shape, the title's opening and ending lengths.
+    Q_PROPERTY(PlayerOptions *options READ options CONSTANT)
+    // The ending (as the title's ending length puts it) has started and another
+    // episode follows: "即将跳过片尾" shows for kEndingNoticeMs while the focus
+    // waits on next episode; nothing starts by itself.
+    Q_PROPERTY(bool endingNotice READ endingNotice NOTIFY endingNoticeChanged)
 
 public:
     // Where an arrow key goes while no control has the focus, as the key hints
@@ -94,6 +101,9 @@ public:
     void setFullScreen(bool fullScreen);
     QString appNotice() const { return m_appNotice; }
     bool wakeLockActive() const;
+    PlayerOptions *options() const { return m_options; }
+    bool endingNotice() const { return m_endingNotice; }
+    static constexpr int kEndingNoticeMs = 5000;
 
     // Start: the requested source and episode, the fetches, the hide timer.
     Q_INVOKABLE void start(int sourceIndex, int episodeIndex);
@@ -122,7 +132,8 @@ public:
     Q_INVOKABLE bool mediaKeyPressed(int key);
     // The back button: leaves full-screen first; returns true when the screen stays.
     Q_INVOKABLE bool backButton();
-    // A system back request: refused (and full-screen left) in full-screen mode.
+    // A system back request: refused while an option list is open (which it
+    // closes) and in full-screen mode (which it leaves).
     Q_INVOKABLE bool refuseBack();
     // Tears the engine down; the screen calls it when it closes.
     Q_INVOKABLE void disposePlayer();
@@ -172,6 +183,10 @@ signals:
     void wakeLockActiveChanged();
     void playFailedChanged();
     void episodeNameChanged();
+    void endingNoticeChanged();
+    // The ending of an episode with another after it has started: the view
+    // gives next episode the focus.
+    void endingStarted();
     // The screen is to be left (back arrow, back button outside full-screen).
     void leaveRequested();
 
@@ -183,6 +198,8 @@ private:
     void initWebView(const QString &url);
     void onPlayerChanged();
     void setEpisodeEnded(bool ended);
+    void checkEnding();
+    void setEndingNotice(bool notice);
     // Writes the position and history entry kept since the last write, if any.
     void writeProgress();
     void setPlayFailed(bool failed);
@@ -221,4 +238,8 @@ private:
     QString m_webUrl;
     WakeLock *m_wakeLock = nullptr;
     bool m_wakeLockWanted = false;
+    PlayerOptions *m_options = nullptr;
+    bool m_endingReached = false; // this episode's ending has been announced
+    bool m_endingNotice = false;
+    QTimer m_endingNoticeTimer;
 };

@@ -109,6 +109,7 @@ const QStringList kMovieRemarks = {u"HD"_qs, u"高清"_qs, u"蓝光"_qs, u"正�
 
 const QString kHlsPath = u"/media/hls/index.m3u8"_qs;
 const QString kMp4Path = u"/media/clip.mp4"_qs;
+const QString kDualTrackPath = u"/media/dual.mp4"_qs;
 
 const QList<int> kFeaturedIds = {1005, 1023, 1047, 1088, 1120, 1166};
 
@@ -310,6 +311,14 @@ SampleCatalogue::SampleCatalogue(int currentYear)
     forty.area = u"大陆"_qs;
     forty.remarks = u"全40集"_qs;
     forty.sources = mediaSources(rng, 2, 40, forty.id);
+
+    SampleTitle &tracks = m_titles[kTwoTrackTitleId - kFirstTitleId];
+    tracks.remarks = u"双语 · 字幕"_qs;
+    tracks.sources = {PlaySource{u"双语线路"_qs, {}, {}}};
+    for (int e = 1; e <= kTwoTrackEpisodes; ++e) {
+        tracks.sources[0].episodeNames << episodeName(e);
+        tracks.sources[0].episodePaths << kDualTrackPath;
+    }
 
     for (SampleTitle &t : m_titles)
         t.typeName = category(t.typeId)->name;

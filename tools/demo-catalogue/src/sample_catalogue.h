@@ -66,6 +66,10 @@ public:
     static constexpr int kWebSourceTitleId = 1002; // one source plays /web/episodeN.html
     static constexpr int kFiveSourcesTitleId = 1003;
     static constexpr int kFortyEpisodesTitleId = 1004;
+    // The home hero's title: three episodes of the 30 s stream with two
+    // audio tracks and a subtitle track.
+    static constexpr int kTwoTrackTitleId = 1023;
+    static constexpr int kTwoTrackEpisodes = 3;
     static constexpr int kTitleCount = 180;
     static constexpr int kMaxPageSize = 1000;
     static constexpr int kWebEpisodePages = 3;

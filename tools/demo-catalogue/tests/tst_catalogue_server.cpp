@@ -238,7 +238,8 @@ void TestCatalogueServer::catalogueShape()
     static const QRegularExpression score(u"^\\d\\.\\d$"_qs);
     static const QRegularExpression episode(u"^第\\d{2}集\\$(.+)$"_qs);
     const QString base = m_server->baseUrl().toString();
-    const QSet<QString> playable = {base + u"/media/hls/index.m3u8"_qs, base + u"/media/clip.mp4"_qs};
+    const QSet<QString> playable
+        = {base + u"/media/hls/index.m3u8"_qs, base + u"/media/clip.mp4"_qs, base + u"/media/dual.mp4"_qs};
     const int currentYear = QDate::currentDate().year();
 
     QSet<int> ids, years, sourceCounts, episodeCounts;
@@ -906,6 +907,7 @@ void TestCatalogueServer::ensureMediaMakesPlayableStreams()
         {u"/media/hls/index.m3u8"_qs, "application/vnd.apple.mpegurl", "#EXTM3U"},
         {u"/media/hls/segment000.ts"_qs, "video/mp2t", "G"}, // MPEG-TS sync byte 0x47
         {u"/media/clip.mp4"_qs, "video/mp4", QByteArray()},
+        {u"/media/dual.mp4"_qs, "video/mp4", QByteArray()},
     };
     for (const Expectation &e : files) {
         const Reply reply = get(QUrl(m_server->baseUrl().toString() + e.path));
