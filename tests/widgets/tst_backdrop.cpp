@@ -34,7 +34,18 @@ QByteArray topAndBottom(QSize size)
 class BackdropTest : public QObject {
     Q_OBJECT
 
+    QTemporaryDir m_dir;
+    QUrl m_picture; // 300 × 420, red above and blue below
+
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QFile file(m_dir.filePath(QStringLiteral("picture.png")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(topAndBottom(QSize(300, 420))) > 0);
+        m_picture = QUrl::fromLocalFile(file.fileName());
+    }
+
     void coversTheBoxFromTheTop_data()
     {
         QTest::addColumn<QSize>("picture");
@@ -134,12 +145,6 @@ private slots:
     // The item as screens use it: shown once its picture is cut at the box's size.
     void backdropItemShowsThePicture()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        QFile file(dir.filePath(QStringLiteral("picture.png")));
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(topAndBottom(QSize(300, 420))) > 0);
-        file.close();
-
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&engine);
@@ -162,7 +167,7 @@ private slots:
         auto *scrim = backdrop->findChild<QQuickItem *>(QStringLiteral("backdropScrim"));
         QVERIFY(scrim);
         QVERIFY(scrim->isVisible());
-        backdrop->setProperty("source", QUrl::fromLocalFile(file.fileName()));
+        backdrop->setProperty("source", m_picture);
         QTRY_COMPARE(backdrop->property("status").toInt(), int(RoundedPicture::Ready));
         QVERIFY(!scrim->isVisible());
     }
@@ -171,12 +176,6 @@ private slots:
     // node goes (the item leaves the window and comes back) it is cut again.
     void showsAgainAfterLeavingTheWindow()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        QFile file(dir.filePath(QStringLiteral("picture.png")));
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(topAndBottom(QSize(300, 420))) > 0);
-        file.close();
-
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&engine);
@@ -196,7 +195,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         auto *backdrop = window->findChild<QQuickItem *>(QStringLiteral("backdrop"));
         QVERIFY(backdrop);
-        backdrop->setProperty("source", QUrl::fromLocalFile(file.fileName()));
+        backdrop->setProperty("source", m_picture);
         QTRY_COMPARE(backdrop->property("status").toInt(), int(RoundedPicture::Ready));
         const auto topIsRed = [window] { return QColor(window->grabWindow().pixel(320, 10)) == QColor(Qt::red); };
         QTRY_VERIFY(topIsRed());
