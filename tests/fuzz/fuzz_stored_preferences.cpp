@@ -37,7 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(WatchHistory::save(snapshot));
 
     const QString key = QString::fromUtf8(inputView(data, qMin<size_t>(size, 48)));
-    if (!key.isEmpty())
+    // The key of a store would replace what the checks below read back.
+    const bool ownKey = !key.isEmpty() && key != SearchHistory::storageKey() && key != WatchHistory::storageKey()
+                        && key != WatchHistory::unreadableKey();
+    if (ownKey)
         FUZZ_CHECK(store.setText(key, QStringLiteral("value")));
     store.sync();
 
@@ -46,8 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     bool ok = false;
     const QJsonArray entries = WatchHistory::read(&ok);
     FUZZ_CHECK(ok && !entries.isEmpty() && entries.first().toObject().value(QStringLiteral("vod_id")) == QJsonValue(7));
-    if (!key.isEmpty() && key != SearchHistory::storageKey() && key != WatchHistory::storageKey()
-        && key != WatchHistory::unreadableKey())
+    if (ownKey)
         FUZZ_CHECK(store.text(key) == QStringLiteral("value"));
     store.setFilePath(QString());
     for (const QString &suffix : {QString(), QStringLiteral(".lock"), QStringLiteral(".update-lock")})
