@@ -2,8 +2,8 @@
 
 #include "debug_log.h"
 #include "platform/preferences.h"
+#include "text_limits.h"
 
-#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,8 +28,7 @@ QString titleKey(const QString &titleId)
 {
     if (titleId.size() <= kMaxIdInKey)
         return titleId;
-    return QLatin1Char('#')
-           + QString::fromLatin1(QCryptographicHash::hash(titleId.toUtf8(), QCryptographicHash::Sha256).toHex());
+    return QLatin1Char('#') + TextLimits::hashedId(titleId);
 }
 
 int bounded(int seconds)

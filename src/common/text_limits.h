@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCryptographicHash>
 #include <QString>
 
 // Bounds on what one catalogue answer can put on screen or into a store, so a
@@ -23,6 +24,14 @@ inline QString cut(const QString &text, qsizetype limit)
     if (end > 0 && text.at(end - 1).isHighSurrogate())
         --end;
     return text.left(end);
+}
+
+// A title id too long to name a stored key, as the key names it instead: the
+// SHA-256 (hex) of the id cut as a stored text is, so a key stays short.
+inline QString hashedId(const QString &titleId)
+{
+    const QByteArray id = cut(titleId, kShortText).toUtf8();
+    return QString::fromLatin1(QCryptographicHash::hash(id, QCryptographicHash::Sha256).toHex());
 }
 
 } // namespace TextLimits

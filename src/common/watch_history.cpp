@@ -5,7 +5,6 @@
 #include "text_limits.h"
 #include "platform/preferences.h"
 
-#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QSet>
 
@@ -21,9 +20,7 @@ QString progressTitlePart(const QString &titleId)
 {
     if (titleId.size() <= kMaxIdInProgressKey)
         return kProgressPrefix + titleId;
-    const QByteArray id = TextLimits::cut(titleId, TextLimits::kShortText).toUtf8();
-    return kHashedProgressPrefix
-           + QString::fromLatin1(QCryptographicHash::hash(id, QCryptographicHash::Sha256).toHex());
+    return kHashedProgressPrefix + TextLimits::hashedId(titleId);
 }
 
 // The ids of the entries of a history text that reads as a JSON array ("" for an
